@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/audio.h"
+
+#include <string>
+
+// Playing a sound named by its file: the last three letters choose the way.
+namespace sound {
+
+// "...WAV" plays as a waveform file, "...MID" through the MIDI sequencer (any case);
+// anything else is silent. The "beep" keyword is the caller's to test.
+void PlayFile(platform::SoundDevice& device, const std::string& path);
+// Opens the file under the alias "sequence" and plays it; every failure is silent.
+void PlayMidi(platform::SoundDevice& device, const std::string& path);
+// Releases the alias "sequence", which stops its music.
+void CloseMidi(platform::SoundDevice& device);
+
+} // namespace sound

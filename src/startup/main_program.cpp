@@ -1,0 +1,80 @@
+#include "startup/main_program.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace startup {
+
+namespace {
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+std::string upper(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+void defaultToBeep(std::string& sound)
+{
+    if (sound.empty())
+        sound = "beep";
+}
+
+} // namespace
+
+StartMode ModeFromCommandLine(const std::string& commandLine)
+{
+    const std::string line = upper(trimmed(commandLine));
+    if (line == "/START")
+        return StartMode::Welcome;
+    if (line == "/ABOUT")
+        return StartMode::About;
+    if (line == "/SETUP")
+        return StartMode::Setup;
+    return StartMode::Engine;
+}
+
+bool Main(ProgramState& state, const std::string& commandLine, bool anotherInstanceRuns)
+{
+    if (anotherInstanceRuns) {
+        state.services.messageBox.show("Horlobronzix est déjà en cours de fonctionnement ! / "
+                                       "Horlobronzix is already running !",
+                                       platform::MB_ICONEXCLAMATION, "!!");
+        return false;
+    }
+
+    state.settings = ReadSettings();
+    defaultToBeep(state.settings.sonheures);
+    defaultToBeep(state.settings.sondemis);
+    defaultToBeep(state.settings.sonquarts);
+    for (int n = 1; n <= kAlarmCount; ++n)
+        LoadAlarm(state.alarms, n);
+
+    switch (ModeFromCommandLine(commandLine)) {
+    case StartMode::Welcome:
+        state.forms.show(FormId::Form4);
+        break;
+    case StartMode::About:
+        // The About window needs nothing from startup; the program ends when it goes.
+        state.forms.show(FormId::Form5);
+        break;
+    case StartMode::Setup:
+        state.forms.show(FormId::Form1);
+        break;
+    case StartMode::Engine:
+        state.forms.load(FormId::Form3);
+        break;
+    }
+    return true;
+}
+
+} // namespace startup

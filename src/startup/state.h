@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/messagebox.h"
+#include "startup/alarms.h"
+#include "startup/forms.h"
+#include "startup/settings.h"
+
+#include <cstdint>
+
+namespace startup {
+
+// The operating-system services the program's rules call on; main.cpp wires the real ones,
+// tests their fakes.
+struct Services {
+    platform::Clock& clock;
+    platform::KeyState& keys;
+    platform::MessageBox& messageBox;
+    platform::SoundDevice& sound;
+};
+
+// Everything the program holds for the whole run. Main creates it; windows and the engine
+// reach it by reference.
+struct ProgramState {
+    explicit ProgramState(const Services& services) : services(services) { }
+
+    Services services;
+    Settings settings;
+    Alarms alarms;
+    // Which sound field the popup menu and the sound chooser act on, and which window asked.
+    std::int16_t SoundSlot = 0;
+    std::int16_t SoundRequester = 0;
+    FormRegistry forms;
+};
+
+} // namespace startup

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/messagebox.h"
+#include "startup/state.h"
+
+#include <deque>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fakes {
+
+class FakeClock final : public platform::Clock {
+public:
+    platform::TimeOfDay time;
+    platform::TimeOfDay now() const override { return time; }
+    void set(int h, int m, int s = 0) { time = {h, m, s}; }
+};
+
+class FakeKeys final : public platform::KeyState {
+public:
+    std::set<int> down;
+    std::vector<int> queried;
+    std::int16_t GetAsyncKeyState(int vk) override
+    {
+        queried.push_back(vk);
+        return down.count(vk) ? static_cast<std::int16_t>(0x8000) : 0;
+    }
+};
+
+struct ShownBox {
+    std::string text;
+    int style;
+    std::string title;
+};
+
+// Answers boxes from a script (IDOK when it runs dry) and records what was shown.
+class ScriptedMessageBox final : public platform::MessageBox {
+public:
+    std::vector<ShownBox> shown;
+    std::deque<int> answers;
+    std::function<void()> whileOpen; // runs while the box "waits", e.g. to let timers fire
+    int show(const std::string& text, int style, const std::string& title) override
+    {
+        shown.push_back({text, style, title});
+        if (whileOpen)
+            whileOpen();
+        if (answers.empty())
+            return platform::IDOK;
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+};
+
+// Records every sound call in order: "wave:<path>", "mci:<command>", "beep".
+class RecordingSound final : public platform::SoundDevice {
+public:
+    std::vector<std::string> calls;
+    long mciResult = 0;
+    bool sndPlaySound(const std::string& path, unsigned flags) override
+    {
+        calls.push_back("wave:" + path + (flags == 3 ? "" : " flags=" + std::to_string(flags)));
+        return true;
+    }
+    long mciSendString(const std::string& command) override
+    {
+        calls.push_back("mci:" + command);
+        return mciResult;
+    }
+    void beep() override { calls.push_back("beep"); }
+};
+
+// A program state wired to the fakes above.
+struct FakeProgram {
+    FakeClock clock;
+    FakeKeys keys;
+    ScriptedMessageBox box;
+    RecordingSound sound;
+    bool ended = false;
+    startup::ProgramState state{startup::Services{clock, keys, box, sound}};
+    FakeProgram()
+    {
+        state.forms.setExit([this] { ended = true; });
+    }
+};
+
+} // namespace fakes
