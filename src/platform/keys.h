@@ -24,8 +24,8 @@ public:
     std::int16_t GetAsyncKeyState(int virtualKey) override;
 
 private:
-    struct Display;
-    Display* display_ = nullptr;
+    void* display_ = nullptr; // the X connection, kept out of this header
+
 };
 
 } // namespace platform

@@ -1,0 +1,296 @@
+#include "platform/profile.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <optional>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct Line {
+    std::string text; // without its line break
+    std::string eol;  // "\r\n", "\n", or "" for a last line with no break
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmed(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && (isBlank(s.back()) || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
+// The whole file, or nothing when it is missing, not a regular file or unreadable.
+std::optional<std::string> readAll(const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st {};
+    std::optional<std::string> content;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string bytes;
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0)
+            content = std::move(bytes);
+    }
+    ::close(fd);
+    return content;
+}
+
+std::vector<Line> splitLines(const std::string& content)
+{
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    while (start < content.size()) {
+        const std::size_t nl = content.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back({content.substr(start), ""});
+            break;
+        }
+        const bool crlf = nl > start && content[nl - 1] == '\r';
+        lines.push_back({content.substr(start, nl - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
+        start = nl + 1;
+    }
+    return lines;
+}
+
+// A section header's name, or nothing when the line is not a header.
+std::optional<std::string_view> sectionName(std::string_view line)
+{
+    const std::string_view t = trimmed(line);
+    if (t.empty() || t.front() != '[')
+        return std::nullopt;
+    const std::size_t close = t.find(']');
+    return trimmed(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+}
+
+// The key of a "key=value" line, or nothing for comments, blank lines and headers.
+std::optional<std::string_view> keyName(std::string_view line)
+{
+    const std::string_view t = trimmed(line);
+    if (t.empty() || t.front() == ';' || t.front() == '[')
+        return std::nullopt;
+    const std::size_t eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    return trimmed(t.substr(0, eq));
+}
+
+// Where a section and a key stand in the file: the first matching section and, inside it, the
+// first matching key and the last key line (after which a new key goes).
+struct Place {
+    std::optional<std::size_t> header;
+    std::optional<std::size_t> key;
+    std::optional<std::size_t> lastKey;
+};
+
+Place locate(const std::vector<Line>& lines, std::string_view section, std::string_view key)
+{
+    Place place;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = sectionName(lines[i].text)) {
+            if (place.header)
+                break; // the first matching section is the only one consulted
+            if (sameName(*name, section))
+                place.header = i;
+            continue;
+        }
+        if (!place.header)
+            continue;
+        if (auto k = keyName(lines[i].text)) {
+            place.lastKey = i;
+            if (!place.key && sameName(*k, key))
+                place.key = i;
+        }
+    }
+    return place;
+}
+
+std::string valueOf(std::string_view line)
+{
+    std::string_view v = trimmed(line.substr(line.find('=') + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return std::string(v.substr(0, v.find('\0')));
+}
+
+// Serialises writers of the folder's profile files across processes. Locking the folder
+// itself leaves no lock file behind.
+class FolderLock {
+public:
+    explicit FolderLock(const std::filesystem::path& folder)
+        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (fd_ >= 0)
+            ::flock(fd_, LOCK_EX);
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Replaces the file by a complete new one: a crash leaves the old file or the new, never half.
+bool replaceFile(const std::filesystem::path& path, const std::string& bytes, mode_t mode)
+{
+    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    const bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path windowsFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config == '/')
+        return std::filesystem::path(config) / "tintalex";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : "") / ".config" / "tintalex";
+}
+
+std::filesystem::path profilePath(const std::string& file)
+{
+    if (file.find('/') == std::string::npos)
+        return windowsFolder() / file;
+    return file;
+}
+
+std::string GetPrivateProfileString(const std::string& section, const std::string& key,
+                                    const std::string& defaultValue, std::size_t bufferSize,
+                                    const std::string& file)
+{
+    if (bufferSize == 0)
+        return {};
+    std::string value = defaultValue;
+    if (auto content = readAll(profilePath(file))) {
+        const std::vector<Line> lines = splitLines(*content);
+        const Place place = locate(lines, section, key);
+        if (place.key)
+            value = valueOf(lines[*place.key].text);
+    }
+    if (value.size() > bufferSize - 1)
+        value.resize(bufferSize - 1);
+    return value;
+}
+
+bool WritePrivateProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::string& file)
+{
+    std::filesystem::path path = profilePath(file);
+    std::error_code ec;
+    // Write through a link (a settings file kept elsewhere) rather than replacing the link.
+    if (std::filesystem::is_symlink(path, ec))
+        path = std::filesystem::canonical(path, ec);
+    if (ec || path.empty())
+        return false;
+    std::filesystem::create_directories(path.parent_path(), ec);
+
+    FolderLock lock(path.parent_path());
+    if (!lock.held())
+        return false;
+
+    std::string content;
+    mode_t mode = 0644;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) {
+        auto existing = readAll(path);
+        if (!existing)
+            return false; // a file we cannot read is never replaced: its content would be lost
+        content = std::move(*existing);
+        mode = st.st_mode & 07777;
+    }
+
+    std::vector<Line> lines = splitLines(content);
+    std::string eol = "\n";
+    for (const Line& line : lines)
+        if (!line.eol.empty()) {
+            eol = line.eol;
+            break;
+        }
+    const std::string entry = key + "=" + value;
+
+    const Place place = locate(lines, section, key);
+    if (place.key) {
+        std::string& text = lines[*place.key].text;
+        text = text.substr(0, text.find('=') + 1) + value;
+    } else {
+        const std::size_t after = place.header ? place.lastKey.value_or(*place.header) : 0;
+        if (place.header) {
+            if (lines[after].eol.empty())
+                lines[after].eol = eol;
+            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after) + 1, Line{entry, eol});
+        } else {
+            if (!lines.empty() && lines.back().eol.empty())
+                lines.back().eol = eol;
+            lines.push_back({"[" + section + "]", eol});
+            lines.push_back({entry, eol});
+        }
+    }
+
+    std::string out;
+    out.reserve(content.size() + entry.size() + section.size() + 8);
+    for (const Line& line : lines)
+        out += line.text + line.eol;
+    return replaceFile(path, out, mode);
+}
+
+} // namespace platform
