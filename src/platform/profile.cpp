@@ -238,10 +238,11 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     std::filesystem::path path = profilePath(file);
     std::error_code ec;
     // Write through a link (a settings file kept elsewhere) rather than replacing the link.
-    if (std::filesystem::is_symlink(path, ec))
+    if (std::filesystem::is_symlink(path, ec)) {
         path = std::filesystem::canonical(path, ec);
-    if (ec || path.empty())
-        return false;
+        if (ec)
+            return false;
+    }
     std::filesystem::create_directories(path.parent_path(), ec);
 
     FolderLock lock(path.parent_path());

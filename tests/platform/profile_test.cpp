@@ -1,0 +1,209 @@
+#include "platform/profile.h"
+#include "private_env.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using platform::GetPrivateProfileString;
+using platform::WritePrivateProfileString;
+
+namespace {
+
+std::string read(const std::string& section, const std::string& key, std::size_t size = 255,
+                 const std::string& file = "t.ini")
+{
+    return GetPrivateProfileString(section, key, "", size, file);
+}
+
+struct ReadCase {
+    const char* what;
+    std::string content;
+    const char* section;
+    const char* key;
+    std::string expected;
+};
+
+class ProfileRead : public ::testing::TestWithParam<ReadCase> { };
+
+TEST_P(ProfileRead, FollowsTheContract)
+{
+    testenv::writeFile("t.ini", GetParam().content);
+    EXPECT_EQ(read(GetParam().section, GetParam().key), GetParam().expected) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileRead,
+    ::testing::Values(
+        ReadCase{"plain", "[chimes]\ncarheures= 2\n", "chimes", "carheures", "2"},
+        ReadCase{"case-insensitive names", "[Chimes]\nCarHeures=2\n", "CHIMES", "carheures", "2"},
+        ReadCase{"first section wins", "[chimes]\na=1\n[chimes]\na=2\nb=3\n", "chimes", "b", ""},
+        ReadCase{"first key wins", "[chimes]\na=1\na=2\n", "chimes", "a", "1"},
+        ReadCase{"blanks dropped", "[chimes]\n  a  =   x y \t\n", "chimes", "a", "x y"},
+        ReadCase{"double quotes dropped", "[chimes]\na=\" q \"\n", "chimes", "a", " q "},
+        ReadCase{"single quotes dropped", "[chimes]\na='q'\n", "chimes", "a", "q"},
+        ReadCase{"unmatched quotes kept", "[chimes]\na=\"q'\n", "chimes", "a", "\"q'"},
+        ReadCase{"comment line", "[chimes]\n;a=1\na=2\n", "chimes", "a", "2"},
+        ReadCase{"key of another section", "[other]\na=1\n[chimes]\n", "chimes", "a", ""},
+        ReadCase{"missing section", "[other]\na=1\n", "chimes", "a", ""},
+        ReadCase{"CRLF lines", "[chimes]\r\na=1\r\nb=2\r\n", "chimes", "b", "2"},
+        ReadCase{"no final line break", "[chimes]\na=last", "chimes", "a", "last"},
+        ReadCase{"empty value", "[chimes]\nSonAlarm2=\n", "chimes", "SonAlarm2", ""},
+        ReadCase{"value with equals sign", "[chimes]\na=b=c\n", "chimes", "a", "b=c"},
+        ReadCase{"NUL ends the value", std::string("[chimes]\na=ab\0cd\n", 15), "chimes", "a",
+                 "ab"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Profile, MissingFileGivesTheDefault)
+{
+    EXPECT_EQ(read("chimes", "a"), "");
+    EXPECT_EQ(GetPrivateProfileString("chimes", "a", "dflt", 255, "none.ini"), "dflt");
+}
+
+TEST(Profile, LongValueIsCutToTheBuffer)
+{
+    testenv::writeFile("t.ini", "[chimes]\nsonheures=" + std::string(300, 'x') + "\n");
+    EXPECT_EQ(read("chimes", "sonheures").size(), 254u);
+    EXPECT_EQ(read("chimes", "sonheures", 4000).size(), 300u);
+}
+
+TEST(Profile, BareNamesLiveInTheSettingsFolder)
+{
+    EXPECT_EQ(platform::profilePath("zvq123.ini"), testenv::settingsFolder() / "zvq123.ini");
+    EXPECT_EQ(platform::profilePath("/tmp/x.ini"), std::filesystem::path("/tmp/x.ini"));
+}
+
+struct WriteCase {
+    const char* what;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+class ProfileWrite : public ::testing::TestWithParam<WriteCase> { };
+
+TEST_P(ProfileWrite, ChangesOnlyTheKey)
+{
+    if (!GetParam().before.empty())
+        testenv::writeFile("t.ini", GetParam().before);
+    EXPECT_TRUE(WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value,
+                                          "t.ini"));
+    EXPECT_EQ(testenv::readFile("t.ini"), GetParam().after) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileWrite,
+    ::testing::Values(
+        WriteCase{"new file", "", "chimes", "actifs", " 1", "[chimes]\nactifs= 1\n"},
+        WriteCase{"replace in place", "; mine\n[chimes]\nA = 0 \nb=2\n", "chimes", "a", " 1",
+                  "; mine\n[chimes]\nA = 1\nb=2\n"},
+        WriteCase{"new key after the section's last key",
+                  "[chimes]\na=1\n\n; note\n[other]\nc=3\n", "CHIMES", "b", "x",
+                  "[chimes]\na=1\nb=x\n\n; note\n[other]\nc=3\n"},
+        WriteCase{"new key in an empty section", "[chimes]\n[other]\n", "chimes", "b", "x",
+                  "[chimes]\nb=x\n[other]\n"},
+        WriteCase{"new section at the end, CRLF kept", "[windows]\r\nload=\r\n", "chimes", "k",
+                  "v", "[windows]\r\nload=\r\n[chimes]\r\nk=v\r\n"},
+        WriteCase{"CRLF replace", "[windows]\r\nrun=x\r\nload=a\r\n", "windows", "load", "a b",
+                  "[windows]\r\nrun=x\r\nload=a b\r\n"},
+        WriteCase{"no final line break", "[chimes]\na=1", "chimes", "b", "2",
+                  "[chimes]\na=1\nb=2\n"},
+        WriteCase{"first of two sections", "[chimes]\na=1\n[chimes]\na=2\n", "chimes", "a", "9",
+                  "[chimes]\na=9\n[chimes]\na=2\n"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(Profile, WriteCreatesTheSettingsFolder)
+{
+    testenv::resetSettings();
+    EXPECT_TRUE(WritePrivateProfileString("chimes", "langue", " 1", "zvq123.ini"));
+    EXPECT_EQ(testenv::readFile("zvq123.ini"), "[chimes]\nlangue= 1\n");
+}
+
+TEST(Profile, BadFilesNeverCrashAndReadAsTheContractSays)
+{
+    std::mt19937 random(7);
+    std::string noise(100000, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(random());
+    testenv::writeFile("noise.ini", noise);
+    (void)read("chimes", "a", 255, "noise.ini");
+    EXPECT_TRUE(WritePrivateProfileString("chimes", "a", "1", "noise.ini"));
+    EXPECT_EQ(testenv::readFile("noise.ini").substr(0, noise.size()), noise);
+
+    const std::string bigLine(1 << 20, 'y');
+    testenv::writeFile("line.ini", "[chimes]\na=" + bigLine + "\nb=2\n");
+    EXPECT_EQ(read("chimes", "a", 255, "line.ini"), std::string(254, 'y'));
+    EXPECT_EQ(read("chimes", "b", 255, "line.ini"), "2");
+
+    std::string big = "[chimes]\n";
+    while (big.size() < 10 * 1024 * 1024)
+        big += "filler" + std::to_string(big.size()) + "=" + std::string(100, 'z') + "\n";
+    testenv::writeFile("big.ini", big + "last=1\n");
+    EXPECT_EQ(read("chimes", "last", 255, "big.ini"), "1");
+    EXPECT_TRUE(WritePrivateProfileString("chimes", "last", "2", "big.ini"));
+    EXPECT_EQ(testenv::readFile("big.ini"), big + "last=2\n");
+}
+
+TEST(Profile, AFolderOrAnUnreadableFileIsLeftAlone)
+{
+    std::filesystem::create_directories(testenv::settingsFolder() / "dir.ini");
+    EXPECT_EQ(read("chimes", "a", 255, "dir.ini"), "");
+    EXPECT_FALSE(WritePrivateProfileString("chimes", "a", "1", "dir.ini"));
+    EXPECT_TRUE(std::filesystem::is_directory(testenv::settingsFolder() / "dir.ini"));
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    testenv::writeFile("locked.ini", "[chimes]\na=1\n");
+    chmod((testenv::settingsFolder() / "locked.ini").c_str(), 0200);
+    EXPECT_EQ(read("chimes", "a", 255, "locked.ini"), "");
+    EXPECT_FALSE(WritePrivateProfileString("chimes", "a", "2", "locked.ini"));
+    chmod((testenv::settingsFolder() / "locked.ini").c_str(), 0600);
+    EXPECT_EQ(testenv::readFile("locked.ini"), "[chimes]\na=1\n");
+}
+
+TEST(Profile, TwoProcessesWritingTheirOwnKeysLoseNone)
+{
+    constexpr int kWrites = 300;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    const std::string who = child == 0 ? "child" : "parent";
+    for (int i = 0; i < kWrites; ++i)
+        WritePrivateProfileString("chimes", who + std::to_string(i), std::to_string(i), "race.ini");
+    if (child == 0)
+        _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    for (const std::string name : {"child", "parent"})
+        for (int i = 0; i < kWrites; ++i)
+            ASSERT_EQ(read("chimes", name + std::to_string(i), 255, "race.ini"), std::to_string(i))
+                << name << i;
+}
+
+TEST(Profile, AWriterKilledAtAnyMomentLeavesAWholeFile)
+{
+    const std::string oldContent = "[chimes]\nkeep=1\n" + std::string(200000, ';') + "\n";
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        testenv::writeFile("kill.ini", oldContent);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                WritePrivateProfileString("chimes", "keep", "2", "kill.ini");
+        }
+        usleep(static_cast<useconds_t>(200 + attempt * 137));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        const std::string now = testenv::readFile("kill.ini");
+        const std::string newContent = "[chimes]\nkeep=2\n" + std::string(200000, ';') + "\n";
+        ASSERT_TRUE(now == oldContent || now == newContent) << "torn after attempt " << attempt;
+    }
+}
+
+} // namespace
