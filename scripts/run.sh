@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the program and opens it in its welcome window.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/build.sh"
+if [[ -x "$root/build/bin/bootbell" ]]; then
+    exec "$root/build/bin/bootbell"
+fi
+exec "$root/build/bin/tintalex" /START

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs, from Debian 12's packages, whatever the build, the programs and the tests need and
+# the machine does not have yet. Safe to run again: it asks apt only when something is missing.
+set -euo pipefail
+
+packages=(
+    # build
+    g++ cmake ninja-build pkg-config git
+    qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev
+    # what the programs load at run time: the MIDI instruments and the design fonts
+    timgm6mb-soundfont fonts-liberation2
+    # tests: unit tests, time travel, a display for end-to-end runs, sound measurements
+    libgtest-dev libgmock-dev faketime xvfb xauth xdotool x11-utils sox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    sudo=""
+    [[ $(id -u) -ne 0 ]] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
