@@ -1,0 +1,174 @@
+#include "engine/chime_engine.h"
+
+#include "platform/keys.h"
+#include "platform/messagebox.h"
+#include "platform/program.h"
+#include "sound/player.h"
+
+#include <string>
+
+namespace engine
+{
+
+namespace
+{
+
+constexpr char kStopQuestion[] = "Désactiver/Stop Horlobronzix ?";
+constexpr char kStopTitle[] = "Horlobronzix";
+
+// Hours on a twelve-hour dial: 0 and 12 strike twelve, 13 to 23 strike 1 to 11.
+std::int16_t dialHour(int hour)
+{
+    if (hour == 0)
+        return 12;
+    return static_cast<std::int16_t>(hour > 12 ? hour - 12 : hour);
+}
+
+} // namespace
+
+Form3::Form3(startup::ProgramState& state)
+    : Timer1([this] { Timer1_Timer(); })
+    , Timer2([this] { Timer2_Timer(); })
+    , state_(state)
+{
+    setObjectName("Form3");
+    // Where the folder cannot be made current, the relative sounds stay silent; there is
+    // nothing better to do about it and the clock's own timing goes on.
+    platform::setCurrentFolder(platform::programFolder());
+    Timer1.setInterval(kPollInterval);
+    Timer2.setInterval(0);
+}
+
+void Form3::unloadSteps()
+{
+    Timer1.setInterval(0);
+    Timer2.setInterval(0);
+}
+
+void Form3::Timer1_Timer()
+{
+    // While a box of ours waits for the user, every further tick of the same minute would
+    // find the same alarm again, replay its sound and stack one more box.
+    if (boxOpen_)
+        return;
+    const startup::Settings& settings = state_.settings;
+    if (settings.actifs == 1)
+        return;
+    if (Timer1.interval() == kSuppressionInterval)
+        Timer1.setInterval(kPollInterval);
+
+    const platform::TimeOfDay snapshot = state_.services.clock.now();
+
+    if (stopKeysHeld()) {
+        sound::CloseMidi(state_.services.sound);
+        const int answer = showBox(kStopQuestion,
+            platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SYSTEMMODAL, kStopTitle);
+        if (answer == platform::IDYES) {
+            // The welcome window first, so the program always keeps a window.
+            state_.forms.show(startup::FormId::Form4);
+            state_.forms.unload(startup::FormId::Form3);
+            return;
+        }
+    }
+
+    for (int n = 1; n <= startup::kAlarmCount; ++n) {
+        const startup::Alarm& alarm = state_.alarms[n];
+        if (alarm.actif != 0 && alarm.heure == snapshot.hour && alarm.minute == snapshot.minute) {
+            alarmomo(n);
+            // Counted from the moment the alarm's box was closed.
+            suppress();
+            return;
+        }
+    }
+
+    // Each chime reads the clock anew: after a long stop question the minute has moved on.
+    if (minuteNow() == 0) {
+        tintalexHeure();
+        suppress();
+    }
+    if (minuteNow() == 30 && settings.cardemis == 1) {
+        tintalexDEMI(settings.sondemis);
+        suppress();
+    }
+    if ((minuteNow() == 15 || minuteNow() == 45) && settings.carquarts == 1) {
+        tintalexDEMI(settings.sonquarts);
+        suppress();
+    }
+}
+
+void Form3::alarmomo(int lequel)
+{
+    const startup::Alarm& alarm = state_.alarms[lequel];
+    tintalexDEMI(alarm.son);
+    if (alarm.message == 0)
+        return;
+    // Plain digits, no leading zero: 07:05 reads "7:5".
+    const std::string title
+        = "HORLOBRONZIX  " + std::to_string(alarm.heure) + ":" + std::to_string(alarm.minute);
+    showBox(alarm.nom, platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL, title);
+}
+
+void Form3::tintalexHeure()
+{
+    const startup::Settings& settings = state_.settings;
+    if (settings.carheures == 1) {
+        tintalexDEMI(settings.sonheures);
+        return;
+    }
+    if (settings.carheures != 0 && settings.carheures != 2)
+        return;
+    strikesDue = dialHour(state_.services.clock.now().hour);
+    strikesDone = 0;
+    // The first stroke sounds one interval from now.
+    Timer2.setInterval(settings.carheures == 0 ? kBellInterval : kCuckooInterval);
+}
+
+void Form3::Timer2_Timer()
+{
+    // The sound follows the setting of the moment, not the one that began the sequence.
+    const std::int16_t mode = state_.settings.carheures;
+    if (mode == 0)
+        sound::PlayFile(state_.services.sound, kBellStroke);
+    else if (mode == 2)
+        sound::PlayFile(state_.services.sound, kCuckooCall);
+    ++strikesDone;
+    if (strikesDone == strikesDue)
+        Timer2.setInterval(0);
+}
+
+void Form3::tintalexDEMI(const std::string& SonAjouer)
+{
+    if (SonAjouer == "beep")
+        state_.services.sound.beep();
+    else
+        sound::PlayFile(state_.services.sound, SonAjouer);
+}
+
+bool Form3::stopKeysHeld()
+{
+    // Both keys are asked on every tick, F11 first; only keys down at this moment count.
+    const bool f11 = state_.services.keys.GetAsyncKeyState(platform::VK_F11) < 0;
+    const bool ctrl = state_.services.keys.GetAsyncKeyState(platform::VK_CONTROL) < 0;
+    return f11 && ctrl;
+}
+
+int Form3::minuteNow() const
+{
+    return state_.services.clock.now().minute;
+}
+
+int Form3::showBox(const std::string& text, int style, const std::string& title)
+{
+    struct OpenFlag {
+        bool& open;
+        explicit OpenFlag(bool& flag)
+            : open(flag)
+        {
+            open = true;
+        }
+        ~OpenFlag() { open = false; }
+    } flag(boxOpen_);
+    return state_.services.messageBox.show(text, style, title);
+}
+
+} // namespace engine

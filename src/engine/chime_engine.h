@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/interval_timer.h"
+#include "startup/state.h"
+
+#include <QObject>
+
+#include <cstdint>
+#include <string>
+
+namespace engine
+{
+
+// Timer1's two intervals: polling, and the wait after something has sounded. The wait is
+// 65335 ms (not 65535): longer than a minute, so the next tick falls in a later minute than
+// the one that sounded, and the same minute never sounds twice.
+inline constexpr int kPollInterval = 2000;
+inline constexpr int kSuppressionInterval = 65335;
+// Timer2's pace while it strikes the hour.
+inline constexpr int kBellInterval = 1420;
+inline constexpr int kCuckooInterval = 750;
+
+inline constexpr char kBellStroke[] = "cloche1.wav";
+inline constexpr char kCuckooCall[] = "coucou1.wav";
+
+// The hidden engine window: loaded, never shown. Timer1 compares the time of day with the
+// settings and alarms every two seconds; Timer2 paces the strokes of the hour. It reads the
+// program's state and never writes it, and leaves only through its stop question.
+class Form3 final : public QObject, public startup::Form
+{
+public:
+    // The load step: makes the program's folder current, so that the stroke sounds and any
+    // sound given without a folder are found beside the program; then both timers run.
+    explicit Form3(startup::ProgramState& state);
+
+    QObject& object() override { return *this; }
+    // Stops both timers, and with them any strokes still to come.
+    void unloadSteps() override;
+
+    // The minute tick: the stop keys, then the first matching alarm, then the hour, half-hour
+    // and quarter chimes.
+    void Timer1_Timer();
+    // One stroke of the hour.
+    void Timer2_Timer();
+
+    // Fires alarm lequel (1 to 10): its sound, then its message box when it has one.
+    void alarmomo(int lequel);
+    // Starts the hour chime; the strokes follow on Timer2.
+    void tintalexHeure();
+    // Plays one sound spec: exactly "beep" is the system beep, anything else a file.
+    void tintalexDEMI(const std::string& SonAjouer);
+
+    IntervalTimer Timer1;
+    IntervalTimer Timer2;
+    std::int16_t strikesDone = 0;
+    std::int16_t strikesDue = 0;
+
+private:
+    bool stopKeysHeld();
+    int minuteNow() const;
+    void suppress() { Timer1.setInterval(kSuppressionInterval); }
+    // Shows a box and holds back Timer1's ticks until it is closed.
+    int showBox(const std::string& text, int style, const std::string& title);
+
+    startup::ProgramState& state_;
+    bool boxOpen_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QTimer>
+
+#include <functional>
+
+namespace engine
+{
+
+// A timer driven by its interval alone: 0 stops it, and setting any other value starts the
+// wait afresh from that moment, even when the value is the one it already had. It keeps to
+// the millisecond, since the strokes of the hour are heard one after another and the default
+// coarse timers may drift by a twentieth of the interval.
+class IntervalTimer
+{
+public:
+    explicit IntervalTimer(std::function<void()> onTick);
+    IntervalTimer(const IntervalTimer&) = delete;
+    IntervalTimer& operator=(const IntervalTimer&) = delete;
+
+    int interval() const { return interval_; }
+    void setInterval(int milliseconds);
+    bool ticking() const { return timer_.isActive(); }
+    // Milliseconds left until the next tick; -1 while stopped.
+    int remainingTime() const { return timer_.remainingTime(); }
+
+private:
+    QTimer timer_;
+    int interval_ = 0;
+};
+
+} // namespace engine
