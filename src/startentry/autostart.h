@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Linux desktops start at log-on what the XDG autostart folder lists, not what win.ini says;
+// the program mirrors its win.ini entry there so that the log-on button does what it says.
+namespace startentry {
+
+// $XDG_CONFIG_HOME/autostart/tintalex.desktop.
+std::filesystem::path AutostartFile();
+
+// The desktop entry that starts the program at path with no switch.
+std::string DesktopEntryText(const std::string& programPath);
+
+// Makes the autostart entry exist exactly when `present` is true, starting programPath.
+// False when the folder or file cannot be written or removed.
+bool MirrorAutostart(bool present, const std::string& programPath);
+
+} // namespace startentry

@@ -1,0 +1,81 @@
+#include "startentry/start_entry.h"
+
+#include "platform/profile.h"
+#include "platform/program.h"
+#include "platform/shortpath.h"
+#include "startentry/autostart.h"
+#include "startentry/start_list.h"
+
+#include <exception>
+
+namespace startentry {
+
+namespace {
+
+// Writes the new list, then makes the autostart entry agree with it.
+EntryChange writeList(const std::string& list, const std::string& entry)
+{
+    EntryChange change;
+    change.listWritten
+        = platform::WritePrivateProfileString(kWindowsSection, kLoadKey, list, kWinIni);
+    if (change.listWritten) {
+        // With no entry of our own there is nothing the desktop could start.
+        const bool present = !entry.empty() && ListHoldsEntry(list, entry);
+        change.mirrored = MirrorAutostart(present, entry);
+    }
+    return change;
+}
+
+} // namespace
+
+std::string EntryPathFor(const std::string& folder, const std::string& fileName)
+{
+    std::string path = folder;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return path + fileName;
+}
+
+std::string StartEntryPath()
+{
+    return platform::ShortPath(
+        EntryPathFor(platform::programFolder().string(), platform::programFileName()));
+}
+
+std::string ReadLoadList()
+{
+    // The profile read cuts a value to its buffer less one; grow until something is left over.
+    for (std::size_t size = 256;; size *= 2) {
+        std::string value
+            = platform::GetPrivateProfileString(kWindowsSection, kLoadKey, "", size, kWinIni);
+        if (value.size() + 1 < size)
+            return value;
+    }
+}
+
+bool StartEntryFound() { return ListHoldsEntry(ReadLoadList(), StartEntryPath()); }
+
+EntryChange AddStartEntry()
+{
+    try {
+        const std::string list = ReadLoadList();
+        const std::string entry = StartEntryPath();
+        if (entry.empty())
+            return {};
+        return writeList(ListWithEntry(list, entry), entry);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+EntryChange RemoveStartEntry()
+{
+    try {
+        const std::string entry = StartEntryPath();
+        return writeList(ListWithoutEntry(ReadLoadList(), entry), entry);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+} // namespace startentry
