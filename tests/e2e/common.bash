@@ -1,0 +1,45 @@
+# Shared by the end-to-end scripts: a private home for the run and small checks.
+set -euo pipefail
+
+BIN=$(cd "$1" && pwd)
+WORK=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+pass() { echo "ok: $*"; }
+
+# Runs the rest of the script under a private X server unless one is already given.
+need_display() {
+    if [[ -z "${DISPLAY:-}" || -z "${TINTALEX_E2E_X:-}" ]]; then
+        TINTALEX_E2E_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+    fi
+}
+
+# Waits up to $2 seconds (default 10) for a window whose title is exactly $1; prints its id.
+wait_window() {
+    local title=$1 limit=${2:-10} id
+    for ((i = 0; i < limit * 10; i++)); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
+        [[ -n $id ]] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for process $1 to end.
+wait_gone() {
+    for ((i = 0; i < ${2:-10} * 10; i++)); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Presses a key in window $1 (there is no window manager to give it the focus).
+press_in() {
+    xdotool windowfocus "$1" 2>/dev/null || true
+    xdotool key --clearmodifiers "$2"
+}
