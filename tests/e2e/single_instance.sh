@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# A second start while the clock runs shows the "already running" box and ends, leaving the
+# first one undisturbed.
+source "$(dirname "$0")/common.bash"
+need_display "$@"
+export SDL_AUDIODRIVER=dummy
+
+"$BIN/tintalex" &
+first=$!
+sleep 1.5
+kill -0 "$first" || fail "the engine did not keep running"
+xdotool search --onlyvisible --name . >/dev/null 2>&1 && fail "engine mode shows a window"
+
+(cd / && exec "$BIN/tintalex" /START) &
+second=$!
+win=$(wait_window '!!') || fail "no box titled !!"
+[[ -z $(xdotool search --onlyvisible --name '^Welcome / Bienvenue$' 2>/dev/null) ]] \
+    || fail "the second start opened the welcome window"
+press_in "$win" Return
+wait_gone "$second" || fail "the second start did not end after its box"
+kill -0 "$first" || fail "the first instance was disturbed"
+pass "second start: box, then the end; the first runs on"
+
+kill "$first"
+wait "$first" 2>/dev/null || true
+# Once the first has gone, a new start is the only one again.
+"$BIN/tintalex" &
+again=$!
+sleep 1
+kill -0 "$again" || fail "a start after the first ended was refused"
+kill "$again"
+pass "the lock goes with its process"
