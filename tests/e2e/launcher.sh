@@ -61,3 +61,10 @@ make_recorder "$prog"
 (cd "$WORK/elsewhere" && "$WORK/prefix/bin/bootbell") || fail "installed launcher failed"
 check_started_from "$prog"
 pass "installed tree: bin/bootbell starts lib/tintalex/tintalex /START"
+
+# Uninstalling by the manifest leaves no file behind.
+xargs -d '\n' rm -f <"$build/install_manifest.txt"
+rm -f "$prog/tintalex" # the stand-in put there above
+left=$(find "$WORK/prefix" -not -type d)
+[[ -z $left ]] || fail "left after uninstall: $left"
+pass "uninstall by the manifest removes everything"
