@@ -1,0 +1,70 @@
+#include "sound/player.h"
+
+#include <cctype>
+#include <cstdint>
+#include <limits>
+
+namespace sound {
+
+namespace {
+
+// Compares the last three characters of path (all of it when shorter) with a lower-case
+// extension; blanks at the end count as characters.
+bool lastThreeAre(const std::string& path, const char* extension)
+{
+    const std::string last = path.size() < 3 ? path : path.substr(path.size() - 3);
+    if (last.size() != 3)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (std::tolower(static_cast<unsigned char>(last[i])) != extension[i])
+            return false;
+    }
+    return true;
+}
+
+bool fitsInSixteenBits(long result)
+{
+    return result >= std::numeric_limits<std::int16_t>::min()
+        && result <= std::numeric_limits<std::int16_t>::max();
+}
+
+} // namespace
+
+void PlayFile(platform::SoundDevice& device, const std::string& path)
+{
+    if (lastThreeAre(path, "wav")) {
+        device.sndPlaySound(path, platform::SND_ASYNC | platform::SND_NODEFAULT);
+        return;
+    }
+    if (lastThreeAre(path, "mid"))
+        PlayMidi(device, path);
+}
+
+void PlayMidi(platform::SoundDevice& device, const std::string& path)
+{
+    // The path is quoted so that blanks stay inside it; a path holding a quote could close
+    // the quotes and add words of its own, so it is not sent at all.
+    if (path.find('"') != std::string::npos)
+        return;
+    try {
+        for (const std::string& command : {"open \"" + path + "\" alias sequence",
+                                           std::string("Window sequence handle 0"),
+                                           std::string("play sequence")}) {
+            // A failed command is ignored, but a result that is not an MCI number at all
+            // means something is badly wrong, and nothing more is sent.
+            if (!fitsInSixteenBits(device.mciSendString(command)))
+                return;
+        }
+    } catch (...) {
+    }
+}
+
+void CloseMidi(platform::SoundDevice& device)
+{
+    try {
+        device.mciSendString("close sequence");
+    } catch (...) {
+    }
+}
+
+} // namespace sound

@@ -1,0 +1,124 @@
+#include "audio_capture.h"
+
+#include "platform/wave_file.h"
+#include "private_env.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace soundtest {
+
+namespace {
+
+std::filesystem::path diskFile() { return testenv::root() / "stream.raw"; }
+
+void putBigEndian(std::string& out, std::uint32_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out += static_cast<char>((value >> (8 * i)) & 0xff);
+}
+
+// MIDI's variable-length numbers: seven bits a byte, high bit set on all but the last.
+void putVariable(std::string& out, std::uint32_t value)
+{
+    std::string bytes(1, static_cast<char>(value & 0x7f));
+    while (value >>= 7)
+        bytes.insert(bytes.begin(), static_cast<char>(0x80 | (value & 0x7f)));
+    out += bytes;
+}
+
+} // namespace
+
+std::filesystem::path useDiskAudio()
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", diskFile().c_str(), 1);
+    return diskFile();
+}
+
+std::vector<std::int16_t> captured()
+{
+    const std::string bytes = testenv::readFile(diskFile());
+    std::vector<std::int16_t> left;
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        const auto low = static_cast<unsigned char>(bytes[i]);
+        const auto high = static_cast<unsigned char>(bytes[i + 1]);
+        left.push_back(static_cast<std::int16_t>(low | (high << 8)));
+    }
+    return left;
+}
+
+void waitSeconds(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+std::vector<Span> soundingSpans(const std::vector<std::int16_t>& samples, int threshold)
+{
+    constexpr std::size_t window = rate / 100;
+    constexpr double joinGap = 0.05;
+    std::vector<Span> spans;
+    for (std::size_t start = 0; start < samples.size(); start += window) {
+        const std::size_t end = std::min(samples.size(), start + window);
+        int peak = 0;
+        for (std::size_t i = start; i < end; ++i)
+            peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+        if (peak <= threshold)
+            continue;
+        const double from = static_cast<double>(start) / rate;
+        const double to = static_cast<double>(end) / rate;
+        if (!spans.empty() && from - spans.back().end < joinGap)
+            spans.back().end = to;
+        else
+            spans.push_back({from, to});
+    }
+    return spans;
+}
+
+double frequency(const std::vector<std::int16_t>& samples, double from, double to)
+{
+    const auto first = static_cast<std::size_t>(from * rate);
+    const auto last = std::min(samples.size(), static_cast<std::size_t>(to * rate));
+    int crossings = 0;
+    for (std::size_t i = first + 1; i < last; ++i) {
+        if ((samples[i - 1] < 0) != (samples[i] < 0))
+            ++crossings;
+    }
+    return last > first ? crossings / 2.0 / (static_cast<double>(last - first) / rate) : 0;
+}
+
+void writeTone(const std::filesystem::path& file, double hertz, double seconds)
+{
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * hertz * i / rate));
+    testenv::writeFile(file, platform::waveFileBytes(samples, rate));
+}
+
+void writeMidiNote(const std::filesystem::path& file, int note, double seconds, int program)
+{
+    constexpr int ticksPerQuarter = 480; // at the default 120 beats a minute: 960 ticks a second
+    std::string track;
+    putVariable(track, 0);
+    track += {'\xc0', static_cast<char>(program)};
+    putVariable(track, 0);
+    track += {'\x90', static_cast<char>(note), 100};
+    putVariable(track, static_cast<std::uint32_t>(seconds * 960));
+    track += {'\x80', static_cast<char>(note), 0};
+    putVariable(track, 0);
+    track += {'\xff', '\x2f', '\x00'};
+
+    std::string bytes = "MThd";
+    putBigEndian(bytes, 6, 4);
+    putBigEndian(bytes, 0, 2); // one track
+    putBigEndian(bytes, 1, 2);
+    putBigEndian(bytes, ticksPerQuarter, 2);
+    bytes += "MTrk";
+    putBigEndian(bytes, static_cast<std::uint32_t>(track.size()), 4);
+    bytes += track;
+    testenv::writeFile(file, bytes);
+}
+
+} // namespace soundtest

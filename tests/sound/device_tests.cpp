@@ -1,0 +1,192 @@
+// The real sound device, heard through SDL's disk driver.
+#include "audio_capture.h"
+#include "platform/sdl_audio.h"
+#include "private_env.h"
+#include "sound/player.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace soundtest;
+
+namespace {
+
+class SoundDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        useDiskAudio();
+        std::filesystem::current_path(testenv::root());
+    }
+    std::filesystem::path file(const std::string& name) { return testenv::root() / name; }
+
+    platform::SdlSoundDevice device;
+};
+
+TEST_F(SoundDevice, WaveFilePlaysWhateverTheCaseOfItsExtension)
+{
+    writeTone(file("tone.WaV"), 440, 0.4);
+    sound::PlayFile(device, "tone.WaV");
+    waitSeconds(1.0);
+
+    const auto samples = captured();
+    const auto spans = soundingSpans(samples);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_NEAR(spans[0].length(), 0.4, 0.03);
+    EXPECT_NEAR(frequency(samples, spans[0].start + 0.05, spans[0].end - 0.05), 440, 10);
+}
+
+TEST_F(SoundDevice, NewWaveCutsTheOneStillPlaying)
+{
+    writeTone(file("long.wav"), 440, 2.0);
+    writeTone(file("short.wav"), 1000, 0.3);
+    sound::PlayFile(device, file("long.wav"));
+    waitSeconds(0.5);
+    sound::PlayFile(device, file("short.wav"));
+    waitSeconds(2.0);
+
+    const auto samples = captured();
+    const auto spans = soundingSpans(samples);
+    ASSERT_EQ(spans.size(), 1u);
+    const Span heard = spans[0];
+    EXPECT_LT(heard.length(), 1.2) << "the long tone must stop when the short one starts";
+    EXPECT_NEAR(frequency(samples, heard.start + 0.05, heard.start + 0.25), 440, 10);
+    EXPECT_NEAR(frequency(samples, heard.end - 0.25, heard.end - 0.05), 1000, 10);
+}
+
+TEST_F(SoundDevice, SpecsThatNameNoWaveOrMidiFilePlayNothing)
+{
+    // Real, playable files stand behind each name, so only the name keeps them silent.
+    for (const char* name : {"tone.wave", "tone.wav ", "BEEP"})
+        writeTone(file(name), 440, 0.3);
+    writeMidiNote(file("tune.midi"), 69, 0.5);
+
+    for (const std::string spec : {"missing.wav", "tone.wave", "tune.midi", "tone.wav ", "BEEP", ""}) {
+        SCOPED_TRACE("spec \"" + spec + "\"");
+        sound::PlayFile(device, spec);
+        waitSeconds(0.4);
+        EXPECT_TRUE(soundingSpans(captured()).empty());
+    }
+}
+
+TEST_F(SoundDevice, BeepIsAShortAudibleTone)
+{
+    device.beep();
+    waitSeconds(0.8);
+
+    const auto samples = captured();
+    const auto spans = soundingSpans(samples);
+    ASSERT_EQ(spans.size(), 1u);
+    EXPECT_GT(spans[0].length(), 0.1);
+    EXPECT_LT(spans[0].length(), 0.4);
+    EXPECT_NEAR(frequency(samples, spans[0].start, spans[0].start + 0.1), 880, 40);
+}
+
+TEST_F(SoundDevice, MidiFileMakesMusicEvenWithBlanksInItsPath)
+{
+    writeMidiNote(file("my tunes/tune one.MID"), 69, 0.8);
+    sound::PlayFile(device, "my tunes/tune one.MID");
+    waitSeconds(2.5);
+
+    const auto spans = soundingSpans(captured());
+    ASSERT_FALSE(spans.empty());
+    EXPECT_GT(spans[0].length(), 0.7);
+}
+
+TEST_F(SoundDevice, SecondMidiWithoutCloseReplaysTheFirstFile)
+{
+    writeMidiNote(file("short.mid"), 69, 0.3);
+    writeMidiNote(file("long.mid"), 69, 3.0);
+    sound::PlayFile(device, "short.mid");
+    // The synthesizer counts a file as playing for a few seconds after its last note.
+    waitSeconds(5.0);
+    sound::PlayFile(device, "long.mid");
+    waitSeconds(3.5);
+
+    const auto spans = soundingSpans(captured());
+    ASSERT_EQ(spans.size(), 2u) << "the first file sounds twice";
+    for (const Span& span : spans)
+        EXPECT_LT(span.length(), 1.5) << "the three-second file was never opened";
+}
+
+TEST_F(SoundDevice, CloseMidiStopsTheMusicAndFreesTheAlias)
+{
+    writeMidiNote(file("long.mid"), 69, 3.0);
+    writeMidiNote(file("other.mid"), 57, 0.5);
+    sound::PlayFile(device, "long.mid");
+    waitSeconds(1.0);
+    sound::CloseMidi(device);
+    waitSeconds(1.0);
+    const auto beforeOther = soundingSpans(captured());
+    ASSERT_EQ(beforeOther.size(), 1u);
+    EXPECT_LT(beforeOther[0].length(), 1.3);
+
+    sound::PlayFile(device, "other.mid");
+    waitSeconds(1.5);
+    EXPECT_EQ(soundingSpans(captured()).size(), 2u);
+}
+
+TEST_F(SoundDevice, StreamClosesAfterQuietAndOpensAgainForTheNextSound)
+{
+    writeTone(file("tone.wav"), 440, 0.2);
+    EXPECT_FALSE(device.streamOpen());
+    sound::PlayFile(device, "tone.wav");
+    waitSeconds(2.0);
+    EXPECT_TRUE(device.streamOpen()) << "strokes 1.42 s apart keep one stream";
+
+    for (int i = 0; i < 40 && device.streamOpen(); ++i)
+        waitSeconds(0.1);
+    EXPECT_FALSE(device.streamOpen());
+
+    sound::PlayFile(device, "tone.wav");
+    waitSeconds(0.6);
+    EXPECT_TRUE(device.streamOpen());
+    EXPECT_EQ(soundingSpans(captured()).size(), 1u);
+}
+
+TEST_F(SoundDevice, WithoutAnyDeviceAllIsSilentAndTheNextSoundTriesAgain)
+{
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    writeTone(file("tone.wav"), 440, 0.3);
+    writeMidiNote(file("tune.mid"), 69, 0.3);
+    sound::PlayFile(device, "tone.wav");
+    sound::PlayFile(device, "tune.mid");
+    device.beep();
+    waitSeconds(0.3);
+    EXPECT_FALSE(device.streamOpen());
+
+    useDiskAudio();
+    sound::PlayFile(device, "tone.wav");
+    waitSeconds(0.6);
+    EXPECT_EQ(soundingSpans(captured()).size(), 1u);
+}
+
+TEST_F(SoundDevice, BrokenFilesAndAMissingSoundFontStaySilentWithoutHarm)
+{
+    setenv("SDL_SOUNDFONTS", file("missing.sf2").c_str(), 1);
+    testenv::writeFile(file("broken.wav"), std::string("RIFF\x10\0\0\0WAVEjunkjunk", 20));
+    testenv::writeFile(file("broken.mid"), std::string("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff", 22));
+    writeTone(file("tone.wav"), 440, 0.3);
+
+    sound::PlayFile(device, "broken.wav");
+    sound::PlayFile(device, "broken.mid");
+    sound::CloseMidi(device);
+    sound::PlayFile(device, "tone.wav");
+
+    // The synthesizer may fall back on another SoundFont, which takes a while to load.
+    bool toneHeard = false;
+    for (int i = 0; i < 100 && !toneHeard; ++i) {
+        waitSeconds(0.1);
+        const auto samples = captured();
+        for (const Span& span : soundingSpans(samples)) {
+            toneHeard = toneHeard
+                || (std::abs(span.length() - 0.3) < 0.03
+                    && std::abs(frequency(samples, span.start + 0.05, span.end - 0.05) - 440) < 10);
+        }
+    }
+    EXPECT_TRUE(toneHeard) << "the device still plays after them";
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+// PlayFile, PlayMidi and CloseMidi: which platform calls each sound name leads to.
+#include "fakes.h"
+#include "sound/player.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+const Calls midiCalls(const std::string& path)
+{
+    return {"mci:open \"" + path + "\" alias sequence", "mci:Window sequence handle 0",
+            "mci:play sequence"};
+}
+
+TEST(PlayFile, LastThreeCharactersChooseTheWay)
+{
+    struct Case {
+        std::string path;
+        Calls calls;
+    };
+    const Case cases[] = {
+        {"cloche1.wav", {"wave:cloche1.wav"}},
+        {"C:/Sons/Gong.Wav", {"wave:C:/Sons/Gong.Wav"}},
+        {"x.wAV", {"wave:x.wAV"}},
+        {"wav", {"wave:wav"}},
+        {"tune.MID", midiCalls("tune.MID")},
+        {"my tunes/tune one.mid", midiCalls("my tunes/tune one.mid")},
+        {"x.wave", {}},
+        {"x.midi", {}},
+        {"x.wav ", {}},
+        {"BEEP", {}},
+        {"beep", {}},
+        {"av", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        fakes::RecordingSound sound;
+        sound::PlayFile(sound, c.path);
+        EXPECT_EQ(sound.calls, c.calls) << '"' << c.path << '"';
+    }
+}
+
+TEST(PlayMidi, RefusedCommandsAreIgnoredAndTheRestStillSent)
+{
+    fakes::RecordingSound sound;
+    sound.mciResult = 289; // the alias is open already
+    sound::PlayMidi(sound, "b.mid");
+    EXPECT_EQ(sound.calls, midiCalls("b.mid"));
+}
+
+TEST(PlayMidi, ResultBeyondSixteenBitsEndsIt)
+{
+    for (long result : {32768L, -32769L}) {
+        fakes::RecordingSound sound;
+        sound.mciResult = result;
+        sound::PlayMidi(sound, "b.mid");
+        EXPECT_EQ(sound.calls, Calls{"mci:open \"b.mid\" alias sequence"}) << result;
+    }
+}
+
+TEST(PlayMidi, PathHoldingAQuoteSendsNothing)
+{
+    fakes::RecordingSound sound;
+    sound::PlayMidi(sound, "a\" alias x \"b.mid");
+    EXPECT_TRUE(sound.calls.empty());
+}
+
+class ThrowingSound final : public platform::SoundDevice {
+public:
+    int mciCalls = 0;
+    bool sndPlaySound(const std::string&, unsigned) override { return false; }
+    long mciSendString(const std::string&) override
+    {
+        ++mciCalls;
+        throw std::runtime_error("sequencer unreachable");
+    }
+    void beep() override { }
+};
+
+TEST(PlayMidi, ErrorEndsItSilentlyAndCloseMidiIgnoresErrors)
+{
+    ThrowingSound sound;
+    EXPECT_NO_THROW(sound::PlayMidi(sound, "b.mid"));
+    EXPECT_EQ(sound.mciCalls, 1);
+    EXPECT_NO_THROW(sound::CloseMidi(sound));
+}
+
+TEST(CloseMidi, ClosesTheOneAlias)
+{
+    fakes::RecordingSound sound;
+    sound.mciResult = 263; // nothing open: ignored
+    sound::CloseMidi(sound);
+    EXPECT_EQ(sound.calls, Calls{"mci:close sequence"});
+}
+
+} // namespace
