@@ -1,11 +1,14 @@
+#include "engine/chime_engine.h"
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "platform/messagebox.h"
 #include "platform/program.h"
+#include "platform/sdl_audio.h"
 #include "startup/main_program.h"
 
 #include <QApplication>
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,14 +25,6 @@ std::string commandLine(int argc, char** argv)
     return line;
 }
 
-// Until the real sound device is wired in, nothing sounds.
-class SilentSound final : public platform::SoundDevice {
-public:
-    bool sndPlaySound(const std::string&, unsigned) override { return false; }
-    long mciSendString(const std::string&) override { return 0; }
-    void beep() override { }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,8 +37,10 @@ int main(int argc, char** argv)
     platform::SystemClock clock;
     platform::X11KeyState keys;
     platform::QtMessageBox messageBox("TINTALEX");
-    SilentSound sound;
+    platform::SdlSoundDevice sound;
     startup::ProgramState state(startup::Services{clock, keys, messageBox, sound});
+    state.forms.setFactory(startup::FormId::Form3,
+                           [&state] { return std::make_unique<engine::Form3>(state); });
 
     platform::SingleInstance instance(platform::programFolder() / platform::programFileName());
     if (!startup::Main(state, commandLine(argc, argv), instance.alreadyRunning()))
