@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <malloc.h>
 
 #include <atomic>
 #include <chrono>
@@ -256,6 +257,9 @@ private:
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open_ = false;
+        // The synthesizer's instruments take megabytes that the allocator would otherwise
+        // keep for the rest of an idle run.
+        malloc_trim(0);
     }
 
     std::mutex mutex_;
