@@ -43,9 +43,11 @@ std::string beepWave()
         const double t = static_cast<double>(i) / rate;
         const double attack = std::min(1.0, t / 0.004);
         const double release = std::min(1.0, (0.25 - t) / 0.01);
-        const double tone = std::sin(2 * pi * 880 * t) + 0.3 * std::sin(2 * pi * 1760 * t) * std::exp(-t / 0.03)
+        const double tone = std::sin(2 * pi * 880 * t)
+            + 0.3 * std::sin(2 * pi * 1760 * t) * std::exp(-t / 0.03)
             + 0.12 * std::sin(2 * pi * 2640 * t) * std::exp(-t / 0.02);
-        samples[i] = static_cast<std::int16_t>(12000 * attack * release * std::exp(-t / 0.08) * tone);
+        samples[i]
+            = static_cast<std::int16_t>(12000 * attack * release * std::exp(-t / 0.08) * tone);
     }
     return waveFileBytes(samples, rate);
 }
@@ -187,7 +189,8 @@ private:
             return;
         if (!beep_) {
             const std::string bytes = beepWave();
-            beep_.reset(Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+            beep_.reset(Mix_LoadWAV_RW(
+                SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
         }
         if (beep_)
             Mix_PlayChannel(beepChannel, beep_.get(), 0);
@@ -217,7 +220,9 @@ private:
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tintalex");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, bufferFrames) != 0) {
+        if (Mix_OpenAudio(
+                MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, bufferFrames)
+            != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }

@@ -128,7 +128,8 @@ long contextSwitches()
     long total = 0;
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
         total += std::atol(statusField(task.path() / "status", "voluntary_ctxt_switches").c_str());
-        total += std::atol(statusField(task.path() / "status", "nonvoluntary_ctxt_switches").c_str());
+        total
+            += std::atol(statusField(task.path() / "status", "nonvoluntary_ctxt_switches").c_str());
     }
     return total;
 }
@@ -158,7 +159,8 @@ int main(int argc, char** argv)
     const std::string tone = (work / "tone.wav").string();
     const std::string tune = (work / "tune.mid").string();
 
-    std::printf("RSS before the sound layer: %s\n", statusField("/proc/self/status", "VmRSS").c_str());
+    std::printf(
+        "RSS before the sound layer: %s\n", statusField("/proc/self/status", "VmRSS").c_str());
     platform::SdlSoundDevice device;
     Figures waveClosed, waveOpen, midiClosed, midiOpen;
     for (int i = 0; i < repetitions; ++i) {

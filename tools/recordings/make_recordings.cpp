@@ -142,7 +142,8 @@ std::vector<std::int16_t> bellStroke()
 // One pipe of the cuckoo: a stopped wooden flue pipe, blown by a bellows that sinks as it
 // empties. Mostly the fundamental with weak odd harmonics, a puff of air as it starts to
 // speak, breath under the tone, and the knock of the bellows' wooden lid.
-void cuckooNote(std::vector<double>& signal, double start, double length, double pitch, Noise& noise)
+void cuckooNote(
+    std::vector<double>& signal, double start, double length, double pitch, Noise& noise)
 {
     const double harmonics[][2] = {{1, 1.0}, {2, 0.04}, {3, 0.22}, {4, 0.02}, {5, 0.08}, {7, 0.03}};
     Resonator breathAtPitch(pitch, 120);
@@ -164,7 +165,8 @@ void cuckooNote(std::vector<double>& signal, double start, double length, double
             tone += h[1] * std::sin(h[0] * phase);
         const double white = noise.next();
         const double chiff = 0.9 * std::exp(-t / 0.015);
-        const double breath = breathAtPitch(white) * (1.2 + 12 * chiff) + breathHigh(white) * (0.01 + 0.12 * chiff);
+        const double breath
+            = breathAtPitch(white) * (1.2 + 12 * chiff) + breathHigh(white) * (0.01 + 0.12 * chiff);
         const double lid = knock(n < 40 ? noise.next() : 0.0) * 18;
         signal[first + n] += speak * release * pressure * (tone + breath) + lid;
     }
@@ -198,7 +200,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::filesystem::path folder = argv[1];
-    if (!write(folder / "cloche1.wav", bellStroke()) || !write(folder / "coucou1.wav", cuckooCall())) {
+    if (!write(folder / "cloche1.wav", bellStroke())
+        || !write(folder / "coucou1.wav", cuckooCall())) {
         std::fprintf(stderr, "make_recordings: cannot write into %s\n", argv[1]);
         return 1;
     }
