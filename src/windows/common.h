@@ -3,12 +3,28 @@
 // Rules every window of the program shares: geometry in twips, colours in &H00BBGGRR&, the
 // design fonts, the loaded-window base, centring, the language toggle and the sound-field
 // popup menu. One place each; the windows call these and never repeat them.
+//
+// How a window is built on these rules:
+//   class Form9 : public FormWindow {
+//       Form9(ProgramState& s) : FormWindow(s, FormId::Form9) {
+//           setWindowTitle(...);
+//           auto* ok = addButton(*this, "Command1", 120, 2880, 2655, 375, "OK");
+//           ...every control of the design, with addControl/addLabel/addButton...
+//           setDesignSize(9270, 4095, false);   // after the controls: the client grows to hold them
+//           setDefaultButton(ok);               // Enter
+//           // then the load steps, CenterForm(*this) first
+//       }
+//   };
+// Check boxes and option buttons: a change made by code must run the handler exactly as a
+// click does, and setting the value already held must run nothing. So never connect to
+// `clicked`; use onCheckClick / onOptionClick below, which follow the change of state.
 
 #include "startup/state.h"
 
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -17,7 +33,10 @@
 #include <string>
 
 class QAbstractButton;
-class QLineEdit;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
 class QMenu;
 class QAction;
 
@@ -39,8 +58,12 @@ QFont designFont(const QString& family, double points, bool bold = false, bool i
 QString toQt(const std::string& bytes);
 std::string fromQt(const QString& text);
 
-// A window of the program registered under its name. Its constructor runs the load steps;
-// closing it (the close button, where it has one) unloads it through the registry.
+// The program's version as its windows show it: major.minor.revision, plain digits ("1.1.2").
+std::string VersionText();
+
+// A window of the program registered under its name. Its constructor builds the controls and
+// runs the load steps; closing it by its title bar's close button unloads it through the
+// registry. Its default font is the classic "MS Sans Serif" 8.25 pt.
 class FormWindow : public QWidget, public startup::Form {
 public:
     FormWindow(startup::ProgramState& state, startup::FormId id);
@@ -49,17 +72,71 @@ public:
     void conceal() override;
     QObject& object() override { return *this; }
 
+    // The size the window takes on the screen, frame included; CenterForm centres this.
+    QSize outerSize() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
     // Sets the outer size in twips (frame included), keeps it fixed and out of the task bar.
+    // toolWindow: the small title bar of a tool window. A tool window has no close button,
+    // other windows have one unless closeButton says otherwise. Call it once the controls are
+    // placed: the client area grows where needed so that no control is cut off.
     void setDesignSize(int widthTwips, int heightTwips, bool toolWindow);
+    void setDesignSize(int widthTwips, int heightTwips, bool toolWindow, bool closeButton);
+    // The same for a window whose design gives the client area rather than the outer size.
+    void setDesignClientSize(int widthTwips, int heightTwips, bool closeButton = true);
+
+    // Enter presses the default button and Escape the cancel button, wherever the focus is
+    // (a focused button still takes Enter for itself, as on the classic desktop).
+    void setDefaultButton(QPushButton* button);
+    void setCancelButton(QPushButton* button);
+
     startup::ProgramState& state_;
     startup::FormId id_;
+
+private:
+    void fixClientSize(QSize client, bool toolWindow, bool closeButton);
+
+    bool toolWindow_ = false;
+    bool closeButton_ = true;
+    QPushButton* defaultButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
 };
 
 // Centres the window on the screen from its outer size (a window larger than the screen
 // gets a negative top or left).
 void CenterForm(QWidget& window);
+// The top-left corner that centres an outer size on a screen size, in pixels.
+QPoint CentredPosition(QSize screen, QSize outer);
+
+// Controls of the design, placed in twips on their parent and named as the design names them
+// (tests find them by that name). Widgets belong to their parent.
+template <class T>
+T* addControl(QWidget& parent, const char* name, int left, int top, int width, int height)
+{
+    auto* control = new T(&parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(twipsRect(left, top, width, height));
+    return control;
+}
+// A label: its text starts at the top and wraps within its width; transparent unless
+// setOpaque is called.
+QLabel* addLabel(QWidget& parent, const char* name, int left, int top, int width, int height,
+                 const QString& text, Qt::Alignment horizontal = Qt::AlignLeft);
+// A command button; "&" marks its access key, and Enter presses it while it has the focus.
+QPushButton* addButton(QWidget& parent, const char* name, int left, int top, int width,
+                       int height, const QString& caption);
+
+// Fills the control's background with a colour of its own.
+void setOpaque(QWidget& control, const QColor& background);
+void setTextColour(QWidget& control, const QColor& colour);
+
+// Runs handler whenever the check box's state changes, by a click or by code.
+void onCheckClick(QCheckBox& box, std::function<void()> handler);
+// Runs handler whenever the option button becomes selected, by a click or by code.
+void onOptionClick(QRadioButton& option, std::function<void()> handler);
 
 // The language button: langue 0 becomes 1, any other value 0; then the window re-captions
 // itself; then the choice is written to the settings file as " 1" or " 0".
@@ -73,6 +150,8 @@ public:
     // the field that SoundSlot names.
     SoundFieldMenu(QWidget& owner, startup::ProgramState& state, std::int16_t requester,
                    std::function<QString()> fieldText);
+    SoundFieldMenu(const SoundFieldMenu&) = delete;
+    SoundFieldMenu& operator=(const SoundFieldMenu&) = delete;
     // A click on a sound field: sets SoundSlot, enables "listen" for a non-empty field and
     // pops the menu up at the mouse.
     void popUpFor(std::int16_t slot, const QString& fieldText);

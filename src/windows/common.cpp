@@ -1,0 +1,292 @@
+#include "windows/common.h"
+
+#include "sound/player.h"
+#include "startup/settings.h"
+#include "version.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <cmath>
+
+namespace windows {
+
+namespace {
+
+// The classic desktop's fixed frame: 3 pixels of border on each side, a 19-pixel title bar,
+// 16 for the small title bar of a tool window. The designs give outer sizes measured on it.
+constexpr int kBorder = 3;
+constexpr int kCaption = 19;
+constexpr int kSmallCaption = 16;
+
+QSize frameAllowance(bool toolWindow)
+{
+    return {2 * kBorder, 2 * kBorder + (toolWindow ? kSmallCaption : kCaption)};
+}
+
+} // namespace
+
+int twips(int t) { return static_cast<int>(std::lround(t / 15.0)); }
+
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return {twips(left), twips(top), twips(width), twips(height)};
+}
+
+QColor bgr(std::uint32_t value)
+{
+    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
+                  static_cast<int>((value >> 16) & 0xFF));
+}
+
+QFont designFont(const QString& family, double points, bool bold, bool italic, bool underline)
+{
+    QFont font;
+    if (family == QLatin1String("Times New Roman")) {
+        font.setFamily(QStringLiteral("Liberation Serif"));
+        font.setStyleHint(QFont::Serif);
+    } else if (family == QLatin1String("Courier New")) {
+        font.setFamily(QStringLiteral("Liberation Mono"));
+        font.setStyleHint(QFont::Monospace);
+    } else {
+        // Arial, and MS Sans Serif, whose bitmap faces have no metric twin: the same sans face.
+        font.setFamily(QStringLiteral("Liberation Sans"));
+        font.setStyleHint(QFont::SansSerif);
+    }
+    // Pixels at 96 dpi, whatever the screen reports, so the designed layouts hold everywhere.
+    font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    font.setBold(bold);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    return font;
+}
+
+QString toQt(const std::string& bytes)
+{
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string fromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+std::string VersionText()
+{
+    return std::to_string(platform::version::major) + "." +
+           std::to_string(platform::version::minor) + "." +
+           std::to_string(platform::version::revision);
+}
+
+FormWindow::FormWindow(startup::ProgramState& state, startup::FormId id)
+    : QWidget(nullptr), state_(state), id_(id)
+{
+    setObjectName(QStringLiteral("Form%1").arg(static_cast<int>(id) + 1));
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+}
+
+void FormWindow::bringForward()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void FormWindow::conceal() { hide(); }
+
+QSize FormWindow::outerSize() const
+{
+    if (isVisible() && frameGeometry().size() != size())
+        return frameGeometry().size();
+    return size() + frameAllowance(toolWindow_);
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    // The registry decides when the window goes; a window without a close button stays.
+    event->ignore();
+    if (closeButton_)
+        state_.forms.unload(id_);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    QPushButton* target = nullptr;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        target = defaultButton_;
+    else if (event->key() == Qt::Key_Escape)
+        target = cancelButton_;
+    if (target && target->isEnabled() && target->isVisible()) {
+        target->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void FormWindow::setDesignSize(int widthTwips, int heightTwips, bool toolWindow)
+{
+    setDesignSize(widthTwips, heightTwips, toolWindow, !toolWindow);
+}
+
+void FormWindow::setDesignSize(int widthTwips, int heightTwips, bool toolWindow,
+                               bool closeButton)
+{
+    fixClientSize(QSize(twips(widthTwips), twips(heightTwips)) - frameAllowance(toolWindow),
+                  toolWindow, closeButton);
+}
+
+void FormWindow::setDesignClientSize(int widthTwips, int heightTwips, bool closeButton)
+{
+    fixClientSize(QSize(twips(widthTwips), twips(heightTwips)), false, closeButton);
+}
+
+void FormWindow::fixClientSize(QSize client, bool toolWindow, bool closeButton)
+{
+    toolWindow_ = toolWindow;
+    closeButton_ = closeButton;
+    // The designs were drawn against a frame that ours need not match: never cut a control off.
+    for (const QObject* child : children()) {
+        const auto* control = qobject_cast<const QWidget*>(child);
+        if (!control || control->isWindow() || control->isHidden())
+            continue;
+        client = client.expandedTo(
+            QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
+    }
+    // A tool window keeps the window out of the task bar; the hints leave only what the
+    // design has: a title and, where it has one, the close button.
+    Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (closeButton)
+        flags |= Qt::WindowCloseButtonHint;
+    setWindowFlags(flags);
+    setFixedSize(client);
+}
+
+void FormWindow::setDefaultButton(QPushButton* button)
+{
+    if (defaultButton_)
+        defaultButton_->setDefault(false);
+    defaultButton_ = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void FormWindow::setCancelButton(QPushButton* button) { cancelButton_ = button; }
+
+QPoint CentredPosition(QSize screen, QSize outer)
+{
+    // Half the screen less half the window, with fractions: a window larger than the screen
+    // gets a negative place.
+    const double top = screen.height() / 2.0 - outer.height() / 2.0;
+    const double left = screen.width() / 2.0 - outer.width() / 2.0;
+    return {static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top))};
+}
+
+void CenterForm(QWidget& window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const auto* form = dynamic_cast<const FormWindow*>(&window);
+    const QSize outer = form ? form->outerSize() : window.frameGeometry().size();
+    window.move(screen->geometry().topLeft() + CentredPosition(screen->geometry().size(), outer));
+}
+
+QLabel* addLabel(QWidget& parent, const char* name, int left, int top, int width, int height,
+                 const QString& text, Qt::Alignment horizontal)
+{
+    auto* label = addControl<QLabel>(parent, name, left, top, width, height);
+    label->setText(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(horizontal | Qt::AlignTop);
+    label->setWordWrap(true);
+    return label;
+}
+
+QPushButton* addButton(QWidget& parent, const char* name, int left, int top, int width,
+                       int height, const QString& caption)
+{
+    auto* button = addControl<QPushButton>(parent, name, left, top, width, height);
+    button->setText(caption);
+    button->setAutoDefault(true);
+    return button;
+}
+
+void setOpaque(QWidget& control, const QColor& background)
+{
+    QPalette palette = control.palette();
+    palette.setColor(QPalette::Window, background);
+    control.setPalette(palette);
+    control.setAutoFillBackground(true);
+}
+
+void setTextColour(QWidget& control, const QColor& colour)
+{
+    QPalette palette = control.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    control.setPalette(palette);
+}
+
+void onCheckClick(QCheckBox& box, std::function<void()> handler)
+{
+    QObject::connect(&box, &QCheckBox::stateChanged, &box,
+                     [handler = std::move(handler)](int) { handler(); });
+}
+
+void onOptionClick(QRadioButton& option, std::function<void()> handler)
+{
+    QObject::connect(&option, &QRadioButton::toggled, &option,
+                     [handler = std::move(handler)](bool on) {
+                         if (on)
+                             handler();
+                     });
+}
+
+void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& mettreEnLangue)
+{
+    state.settings.langue = state.settings.langue == 0 ? 1 : 0;
+    mettreEnLangue();
+    startup::WriteSettingNumber("langue", state.settings.langue);
+}
+
+SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
+                               std::int16_t requester, std::function<QString()> fieldText)
+    : state_(state), menu_(new QMenu(&owner))
+{
+    menu_->setObjectName(QStringLiteral("Contex"));
+    changer_ = menu_->addAction(QStringLiteral("Changer le son"));
+    changer_->setObjectName(QStringLiteral("changer"));
+    ecouter_ = menu_->addAction(QStringLiteral("Ecouter le son"));
+    ecouter_->setObjectName(QStringLiteral("ecouter"));
+    QObject::connect(changer_, &QAction::triggered, menu_, [this, requester] {
+        state_.SoundRequester = requester;
+        state_.forms.show(startup::FormId::Form2);
+    });
+    QObject::connect(ecouter_, &QAction::triggered, menu_,
+                     [this, fieldText = std::move(fieldText)] {
+                         PlaySoundSpec(state_, fromQt(fieldText()));
+                     });
+}
+
+void SoundFieldMenu::popUpFor(std::int16_t slot, const QString& fieldText)
+{
+    state_.SoundSlot = slot;
+    ecouter_->setEnabled(!fieldText.isEmpty());
+    menu_->popup(QCursor::pos());
+}
+
+void PlaySoundSpec(startup::ProgramState& state, const std::string& spec)
+{
+    if (spec == "beep")
+        state.services.sound.beep();
+    else
+        sound::PlayFile(state.services.sound, spec);
+}
+
+} // namespace windows

@@ -1,0 +1,262 @@
+#include "fakes.h"
+#include "private_env.h"
+#include "windows/common.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFontInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using startup::FormId;
+using windows::FormWindow;
+
+namespace {
+
+// A window of the design's kind, to reach the protected parts of the base.
+class TestWindow : public FormWindow {
+public:
+    explicit TestWindow(startup::ProgramState& state, FormId id = FormId::Form5)
+        : FormWindow(state, id)
+    {
+    }
+    using FormWindow::setCancelButton;
+    using FormWindow::setDefaultButton;
+    using FormWindow::setDesignClientSize;
+    using FormWindow::setDesignSize;
+};
+
+struct SettingsFileCase {
+    std::int16_t before;
+    std::int16_t after;
+    const char* written;
+};
+
+} // namespace
+
+TEST(WindowUnits, TwipsColoursAndFonts)
+{
+    EXPECT_EQ(windows::twips(3255), 217);
+    EXPECT_EQ(windows::twips(-240), -16);
+    EXPECT_EQ(windows::twipsRect(360, 1440, 2535, 2535), QRect(24, 96, 169, 169));
+
+    EXPECT_EQ(windows::bgr(0x00C0FFFF), QColor(255, 255, 192));
+    EXPECT_EQ(windows::bgr(0x0000FF00), QColor(0, 255, 0));
+    EXPECT_EQ(windows::bgr(0x000000FF), QColor(255, 0, 0));
+
+    struct FontCase {
+        const char* design;
+        double points;
+        const char* family;
+        int pixels;
+    };
+    for (const FontCase& c : {FontCase{"Arial", 21.75, "Liberation Sans", 29},
+                              FontCase{"MS Sans Serif", 8.25, "Liberation Sans", 11},
+                              FontCase{"Courier New", 8.25, "Liberation Mono", 11},
+                              FontCase{"Times New Roman", 12, "Liberation Serif", 16}}) {
+        const QFont font = windows::designFont(c.design, c.points, true, true, true);
+        // What the machine really renders, not only what was asked for.
+        EXPECT_EQ(QFontInfo(font).family(), QString(c.family)) << c.design;
+        EXPECT_EQ(QFontInfo(font).pixelSize(), c.pixels) << c.design;
+        EXPECT_TRUE(font.bold() && font.italic() && font.underline());
+    }
+}
+
+TEST(WindowUnits, TextCrossesAsUtf8)
+{
+    const std::string bytes = "d\xC3\xA9j\xC3\xA0";
+    EXPECT_EQ(windows::toQt(bytes), QString::fromUtf8("déjà"));
+    EXPECT_EQ(windows::fromQt(windows::toQt(bytes)), bytes);
+}
+
+TEST(LanguageToggle, FlipsReCaptionsThenWrites)
+{
+    for (const SettingsFileCase& c :
+         {SettingsFileCase{0, 1, " 1"}, SettingsFileCase{1, 0, " 0"},
+          SettingsFileCase{5, 0, " 0"}, SettingsFileCase{-1, 0, " 0"}}) {
+        testenv::resetSettings();
+        fakes::FakeProgram program;
+        program.state.settings.langue = c.before;
+        std::int16_t seenByWindow = -99;
+        bool fileWrittenYet = true;
+        windows::ToggleLanguage(program.state, [&] {
+            seenByWindow = program.state.settings.langue;
+            fileWrittenYet = !testenv::readFile("zvq123.ini").empty();
+        });
+        EXPECT_EQ(seenByWindow, c.after) << c.before;
+        EXPECT_FALSE(fileWrittenYet) << "the window re-captions before the file is written";
+        EXPECT_EQ(startup::ReadSettingText("langue"), c.written);
+        EXPECT_NE(testenv::readFile("zvq123.ini").find("langue= " + std::string(c.written + 1)),
+                  std::string::npos);
+    }
+}
+
+TEST(FormWindowTest, ClientGrowsToHoldEveryControl)
+{
+    fakes::FakeProgram program;
+    TestWindow window(program.state);
+    windows::addButton(window, "Command1", 120, 2880, 2655, 375, "OK");
+    windows::addLabel(window, "Label8", 480, 3840, 8295, 495, "bottom");
+    window.setDesignSize(9270, 4095, false);
+    EXPECT_EQ(window.size(), QSize(612, 289)); // width from the frame, height from Label8
+
+    TestWindow roomy(program.state);
+    windows::addButton(roomy, "Command1", 0, 0, 300, 300, "x");
+    roomy.setDesignSize(3000, 3000, true);
+    EXPECT_EQ(roomy.size(), QSize(200 - 6, 200 - 22));
+    EXPECT_EQ(roomy.outerSize(), QSize(200, 200));
+    EXPECT_TRUE(roomy.windowFlags() & Qt::Tool) << "kept out of the task bar";
+    EXPECT_FALSE(roomy.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(roomy.minimumSize(), roomy.maximumSize());
+
+    TestWindow client(program.state);
+    client.setDesignClientSize(7875, 5775);
+    EXPECT_EQ(client.size(), QSize(525, 385));
+    EXPECT_TRUE(client.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(FormWindowTest, CloseButtonUnloadsThroughTheRegistryAndOnlyWhereThereIsOne)
+{
+    fakes::FakeProgram program;
+    program.state.forms.setFactory(FormId::Form5, [&] {
+        auto window = std::make_unique<TestWindow>(program.state, FormId::Form5);
+        window->setDesignSize(3000, 3000, false);
+        return window;
+    });
+    program.state.forms.setFactory(FormId::Form4, [&] {
+        auto window = std::make_unique<TestWindow>(program.state, FormId::Form4);
+        window->setDesignSize(3000, 3000, true);
+        return window;
+    });
+    program.state.forms.show(FormId::Form4);
+    auto& about = dynamic_cast<QWidget&>(program.state.forms.show(FormId::Form5).object());
+    auto& welcome = dynamic_cast<QWidget&>(program.state.forms.find(FormId::Form4)->object());
+
+    EXPECT_FALSE(welcome.close());
+    EXPECT_TRUE(program.state.forms.isLoaded(FormId::Form4)) << "no close button: it stays";
+    EXPECT_TRUE(welcome.isVisible());
+
+    about.close();
+    EXPECT_FALSE(program.state.forms.isLoaded(FormId::Form5));
+    EXPECT_FALSE(program.ended) << "the welcome window is still loaded";
+}
+
+TEST(FormWindowTest, EnterAndEscapeReachDefaultAndCancelButtons)
+{
+    fakes::FakeProgram program;
+    TestWindow window(program.state);
+    auto* ok = windows::addButton(window, "Command1", 0, 0, 1000, 375, "OK");
+    auto* cancel = windows::addButton(window, "Command2", 0, 400, 1000, 375, "Annuler");
+    auto* other = windows::addButton(window, "Command3", 0, 800, 1000, 375, "&Autre");
+    window.setDefaultButton(ok);
+    window.setCancelButton(cancel);
+    window.setDesignSize(3000, 3000, false);
+    window.show();
+    int okClicks = 0, cancelClicks = 0, otherClicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++okClicks; });
+    QObject::connect(cancel, &QPushButton::clicked, [&] { ++cancelClicks; });
+    QObject::connect(other, &QPushButton::clicked, [&] { ++otherClicks; });
+
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Escape);
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(cancelClicks, 1);
+
+    // A focused button takes Enter for itself.
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(otherClicks, 1);
+    EXPECT_EQ(okClicks, 1);
+
+    ok->setEnabled(false);
+    QTest::keyClick(&window, Qt::Key_Enter);
+    EXPECT_EQ(okClicks, 1) << "a disabled default button is not pressed";
+}
+
+TEST(CenterFormTest, CentresTheOuterSizeAndGoesNegativeWhenLarger)
+{
+    EXPECT_EQ(windows::CentredPosition(QSize(800, 600), QSize(218, 270)), QPoint(291, 165));
+    EXPECT_EQ(windows::CentredPosition(QSize(800, 600), QSize(1000, 700)), QPoint(-100, -50));
+
+    fakes::FakeProgram program;
+    TestWindow window(program.state);
+    window.setDesignSize(3270, 4050, true);
+    windows::CenterForm(window);
+    const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
+    EXPECT_EQ(window.pos(), windows::CentredPosition(screen, QSize(218, 270)));
+
+    TestWindow huge(program.state);
+    huge.setDesignSize(15 * (screen.width() + 100), 15 * (screen.height() + 60), false);
+    windows::CenterForm(huge);
+    EXPECT_EQ(huge.pos(), QPoint(-50, -30));
+}
+
+TEST(ChangeHandlers, RunOnEveryChangeOfStateAndOnlyThen)
+{
+    QWidget parent;
+    auto* box = new QCheckBox(&parent);
+    auto* first = new QRadioButton(&parent);
+    auto* second = new QRadioButton(&parent);
+    int boxRuns = 0, firstRuns = 0, secondRuns = 0;
+    windows::onCheckClick(*box, [&] { ++boxRuns; });
+    windows::onOptionClick(*first, [&] { ++firstRuns; });
+    windows::onOptionClick(*second, [&] { ++secondRuns; });
+
+    box->setChecked(true); // by code, as a click would
+    box->setChecked(true); // the value it holds: nothing
+    QTest::mouseClick(box, Qt::LeftButton);
+    EXPECT_EQ(boxRuns, 2);
+    EXPECT_FALSE(box->isChecked());
+
+    first->setChecked(true);
+    first->setChecked(true);
+    second->setChecked(true); // clears first: only second's handler runs
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 1);
+}
+
+TEST(SoundFieldMenuTest, PopUpSetsTheSlotAndEnablesListeningOnlyForAText)
+{
+    fakes::FakeProgram program;
+    bool chooserShown = false;
+    struct Chooser : startup::Form {
+        QObject obj;
+        QObject& object() override { return obj; }
+    };
+    program.state.forms.setFactory(FormId::Form2, [&] {
+        chooserShown = true;
+        return std::make_unique<Chooser>();
+    });
+    QWidget owner;
+    QString field;
+    windows::SoundFieldMenu menu(owner, program.state, 2, [&] { return field; });
+    EXPECT_EQ(menu.menu().objectName(), "Contex");
+
+    menu.popUpFor(3, "");
+    EXPECT_EQ(program.state.SoundSlot, 3);
+    EXPECT_FALSE(menu.ecouter().isEnabled());
+    menu.changer().trigger();
+    EXPECT_EQ(program.state.SoundRequester, 2);
+    EXPECT_TRUE(chooserShown);
+
+    struct PlayCase {
+        QString text;
+        const char* call;
+    };
+    for (const PlayCase& c : {PlayCase{"beep", "beep"}, PlayCase{"/snd/a.wav", "wave:/snd/a.wav"},
+                              PlayCase{"Beep", nullptr}}) {
+        program.sound.calls.clear();
+        field = c.text;
+        menu.popUpFor(1, field);
+        EXPECT_TRUE(menu.ecouter().isEnabled());
+        menu.ecouter().trigger();
+        if (c.call)
+            EXPECT_EQ(program.sound.calls, std::vector<std::string>{c.call});
+        else
+            EXPECT_TRUE(program.sound.calls.empty()) << "only exactly \"beep\" is the beep";
+        menu.menu().hide();
+    }
+}
