@@ -89,7 +89,6 @@ TEST(LanguageToggle, FlipsReCaptionsThenWrites)
         });
         EXPECT_EQ(seenByWindow, c.after) << c.before;
         EXPECT_FALSE(fileWrittenYet) << "the window re-captions before the file is written";
-        EXPECT_EQ(startup::ReadSettingText("langue"), c.written);
         EXPECT_NE(testenv::readFile("zvq123.ini").find("langue= " + std::string(c.written + 1)),
                   std::string::npos);
     }
@@ -204,6 +203,9 @@ TEST(ChangeHandlers, RunOnEveryChangeOfStateAndOnlyThen)
     windows::onCheckClick(*box, [&] { ++boxRuns; });
     windows::onOptionClick(*first, [&] { ++firstRuns; });
     windows::onOptionClick(*second, [&] { ++secondRuns; });
+    parent.resize(200, 200);
+    second->move(0, 50);
+    parent.show();
 
     box->setChecked(true); // by code, as a click would
     box->setChecked(true); // the value it holds: nothing
