@@ -263,7 +263,7 @@ SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
     changer_ = menu_->addAction(QStringLiteral("Changer le son"));
     changer_->setObjectName(QStringLiteral("changer"));
     ecouter_ = menu_->addAction(QStringLiteral("Ecouter le son"));
-    ecouter_->setObjectName(QStringLiteral("ecouter"));
+    ecouter_->setObjectName(QStringLiteral("Ecouter"));
     QObject::connect(changer_, &QAction::triggered, menu_, [this, requester] {
         state_.SoundRequester = requester;
         state_.forms.show(startup::FormId::Form2);
