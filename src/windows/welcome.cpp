@@ -1,0 +1,95 @@
+#include "windows/welcome.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace windows {
+
+using startup::FormId;
+
+Form4::Form4(startup::ProgramState& state) : FormWindow(state, FormId::Form4)
+{
+    setWindowTitle(QStringLiteral("Welcome / Bienvenue"));
+
+    Label1 = addLabel(*this, "Label1", 0, 0, 3255, 735, QStringLiteral("Horlobronzix"),
+                      Qt::AlignHCenter);
+    Label1->setFont(designFont(QStringLiteral("Arial"), 21.75, false, true, true));
+    setOpaque(*Label1, bgr(0x00C0FFFF));
+    Label2 = addLabel(*this, "Label2", 0, 720, 3255, 255,
+                      QStringLiteral("Un freeware de Ostrel Vandrecke"), Qt::AlignHCenter);
+    setOpaque(*Label2, bgr(0x0000FF00));
+    // Made after Label1, so it lies in front of its lower part.
+    Label3 = addLabel(*this, "Label3", 0, 480, 3255, 255, QStringLiteral("Label3"),
+                      Qt::AlignHCenter);
+
+    Command5 = addButton(*this, "Command5", 0, 1080, 3255, 255, QStringLiteral("ENGLISH"));
+    auto* Shape1 = addControl<QWidget>(*this, "Shape1", 360, 1440, 2535, 2535);
+    setOpaque(*Shape1, palette().color(QPalette::Base));
+    Command1 = addButton(*this, "Command1", 480, 1560, 2295, 375,
+                         QStringLiteral("&Configuration..."));
+    Command2 = addButton(*this, "Command2", 480, 2040, 2295, 375,
+                         QStringLiteral("Lancer Horlobronzix"));
+    Command6 = addButton(*this, "Command6", 480, 2520, 2295, 375,
+                         QStringLiteral("Alarmes quotidiennes..."));
+    Command3 = addButton(*this, "Command3", 480, 3000, 2295, 375,
+                         QStringLiteral("A propos de Horlobronzix"));
+    Command4 = addButton(*this, "Command4", 480, 3480, 2295, 375, QStringLiteral("Quitter"));
+
+    setDesignSize(3270, 4050, true);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Command4);
+    setTabOrder(Command4, Command5);
+    setTabOrder(Command5, Command6);
+    Command1->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, [this] { state_.forms.show(FormId::Form1); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { state_.forms.show(FormId::Form5); });
+    connect(Command4, &QPushButton::clicked, this, [this] { state_.forms.endProgram(); });
+    connect(Command5, &QPushButton::clicked, this,
+            [this] { ToggleLanguage(state_, [this] { MettreEnLangue(); }); });
+    connect(Command6, &QPushButton::clicked, this, [this] { state_.forms.show(FormId::Form6); });
+
+    CenterForm(*this);
+    Label3->setText(toQt(VersionText()));
+    MettreEnLangue();
+}
+
+void Form4::MettreEnLangue()
+{
+    struct Captions {
+        const char* label2;
+        const char* command2;
+        const char* command3;
+        const char* command4;
+        const char* command5;
+        const char* command6;
+    };
+    static constexpr Captions english{"A freeware of Ostrel Vandrecke", "&Start Horlobronzix",
+                                      "&About Horlobronzix", "&Exit", "&FRANCAIS",
+                                      "&Daily-Alarms..."};
+    static constexpr Captions french{"Un freeware de Ostrel Vandrecke", "&Lancer Horlobronzix",
+                                     "&A propos de Horlobronzix", "&Quitter", "&ENGLISH",
+                                     "Alarmes quoti&diennes..."};
+    const Captions* captions = state_.settings.langue == 0 ? &english
+                               : state_.settings.langue == 1 ? &french
+                                                             : nullptr;
+    if (!captions)
+        return;
+    Label2->setText(QString::fromUtf8(captions->label2));
+    Command2->setText(QString::fromUtf8(captions->command2));
+    Command3->setText(QString::fromUtf8(captions->command3));
+    Command4->setText(QString::fromUtf8(captions->command4));
+    Command5->setText(QString::fromUtf8(captions->command5));
+    Command6->setText(QString::fromUtf8(captions->command6));
+}
+
+void Form4::Command2_Click()
+{
+    // Loading an engine that runs already does nothing, so there is never a second one.
+    state_.forms.load(FormId::Form3);
+    state_.forms.unload(FormId::Form4);
+}
+
+} // namespace windows
