@@ -5,6 +5,8 @@
 #include "platform/program.h"
 #include "platform/sdl_audio.h"
 #include "startup/main_program.h"
+#include "windows/about.h"
+#include "windows/welcome.h"
 
 #include <QApplication>
 
@@ -41,6 +43,10 @@ int main(int argc, char** argv)
     startup::ProgramState state(startup::Services{clock, keys, messageBox, sound});
     state.forms.setFactory(startup::FormId::Form3,
                            [&state] { return std::make_unique<engine::Form3>(state); });
+    state.forms.setFactory(startup::FormId::Form4,
+                           [&state] { return std::make_unique<windows::Form4>(state); });
+    state.forms.setFactory(startup::FormId::Form5,
+                           [&state] { return std::make_unique<windows::Form5>(state); });
 
     platform::SingleInstance instance(platform::programFolder() / platform::programFileName());
     if (!startup::Main(state, commandLine(argc, argv), instance.alreadyRunning()))
