@@ -1,7 +1,8 @@
 // How quickly a sound starts and what the sound layer costs while the clock is quiet.
 // Runs on SDL's disk driver in a private folder and prints:
-//   - the delay from a play call to the first non-silent sample the driver receives, for a
-//     waveform and a MIDI file, with the stream closed (it must open first) and open;
+//   - the delay from a play call to the first non-silent sample the mixer hands the driver,
+//     for a waveform and a MIDI file, with the stream closed (it must open first) and open;
+//     a real device adds its own buffering to that;
 //   - after the stream has closed again: CPU time, wake-ups, threads and memory of the idle
 //     process over a quiet stretch.
 // usage: sound_bench [quiet seconds, default 30] [repetitions, default 5]
@@ -9,9 +10,11 @@
 #include "platform/wave_file.h"
 #include "sound/player.h"
 
+#include <SDL_mixer.h>
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -57,42 +60,35 @@ void writeMidi(const fs::path& file)
     writeFile(file, bytes + track);
 }
 
-// The byte offset of the first frame in the stream file from `from` on that is not silent.
-long firstSound(long from)
+// When the mixer first hands the driver a buffer with sound in it, after being armed.
+std::atomic<bool> armed = false;
+std::atomic<Clock::rep> heardAt = 0;
+
+void listen(void*, Uint8* stream, int length)
 {
-    std::ifstream in(stream(), std::ios::binary);
-    in.seekg(from);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto s = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i])
-                                                 | (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        if (std::abs(s) > 300)
-            return from + static_cast<long>(i);
+    if (!armed)
+        return;
+    const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
+    for (int i = 0; i < length / 2; ++i) {
+        if (std::abs(samples[i]) > 300) {
+            heardAt = Clock::now().time_since_epoch().count();
+            armed = false;
+            return;
+        }
     }
-    return -1;
 }
 
-long streamSize()
-{
-    std::error_code ec;
-    const auto size = fs::file_size(stream(), ec);
-    return ec ? 0 : static_cast<long>(size);
-}
-
-// Milliseconds from the call to the moment the first non-silent sample reached the driver.
+// Milliseconds from the call to the moment the first non-silent sample left the mixer.
 double delayOf(const std::function<void()>& play)
 {
-    const long from = streamSize();
+    armed = true;
     const auto start = Clock::now();
     play();
-    while (Clock::now() - start < std::chrono::seconds(10)) {
-        // The driver truncates its file whenever the stream opens again.
-        const long size = streamSize();
-        if (firstSound(size < from ? 0 : from) >= 0)
-            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
-    return NAN;
+    while (armed && Clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto heard = Clock::time_point(Clock::duration(heardAt.load()));
+    return armed.exchange(false) ? NAN
+                                 : std::chrono::duration<double, std::milli>(heard - start).count();
 }
 
 void waitUntilClosed(const platform::SdlSoundDevice& device)
@@ -162,17 +158,21 @@ int main(int argc, char** argv)
     std::printf(
         "RSS before the sound layer: %s\n", statusField("/proc/self/status", "VmRSS").c_str());
     platform::SdlSoundDevice device;
+    // The mixer keeps its listener across closing and opening the stream, so it is set once,
+    // while a first sound plays.
+    sound::PlayFile(device, tone);
+    while (!device.streamOpen())
+        sleepSeconds(0.001);
+    Mix_SetPostMix(listen, nullptr);
     Figures waveClosed, waveOpen, midiClosed, midiOpen;
     for (int i = 0; i < repetitions; ++i) {
         waitUntilClosed(device);
-        fs::remove(stream());
         waveClosed.ms.push_back(delayOf([&] { sound::PlayFile(device, tone); }));
         sleepSeconds(0.7);
         waveOpen.ms.push_back(delayOf([&] { sound::PlayFile(device, tone); }));
         sleepSeconds(0.7);
 
         waitUntilClosed(device);
-        fs::remove(stream());
         midiClosed.ms.push_back(delayOf([&] { sound::PlayFile(device, tune); }));
         sound::CloseMidi(device);
         sleepSeconds(0.3);
