@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/chime_engine.h"
+#include "fakes.h"
+#include "private_env.h"
+#include "startup/alarms.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Stands in for the welcome window, which the stop question opens.
+class FakeWelcome final : public QObject, public startup::Form
+{
+public:
+    explicit FakeWelcome(int& shown)
+        : shown_(shown)
+    {
+    }
+    void bringForward() override { ++shown_; }
+    QObject& object() override { return *this; }
+
+private:
+    int& shown_;
+};
+
+// A loaded engine on a fake clock, fake keys, a scripted message box and a recording sound.
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        state.settings.sonheures = "beep";
+        state.settings.sondemis = "beep";
+        state.settings.sonquarts = "beep";
+        state.forms.setFactory(
+            startup::FormId::Form3, [this] { return std::make_unique<engine::Form3>(state); });
+        state.forms.setFactory(
+            startup::FormId::Form4, [this] { return std::make_unique<FakeWelcome>(welcomeShown); });
+        state.forms.load(startup::FormId::Form3);
+    }
+
+    void TearDown() override
+    {
+        // Let unloaded windows go, as the event loop would.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    engine::Form3& engine() { return *state.forms.find<engine::Form3>(startup::FormId::Form3); }
+
+    // Alarms reach the table only through the settings file, as in the program.
+    void loadAlarms(const std::string& keys)
+    {
+        testenv::writeFile("zvq123.ini", "[chimes]\n" + keys);
+        for (int n = 1; n <= startup::kAlarmCount; ++n)
+            startup::LoadAlarm(state.alarms, n);
+    }
+
+    // Runs Timer2 until it stops (or a safe maximum) and returns the sounds it made.
+    std::vector<std::string> runStrokes()
+    {
+        for (int i = 0; i < 20 && engine().Timer2.ticking(); ++i)
+            engine().Timer2_Timer();
+        return sounds();
+    }
+
+    const std::vector<std::string>& sounds() const { return program.sound.calls; }
+
+    fakes::FakeProgram program;
+    startup::ProgramState& state = program.state;
+    int welcomeShown = 0;
+};

@@ -1,0 +1,282 @@
+#include "engine_fixture.h"
+
+#include "platform/program.h"
+
+#include <tuple>
+
+using engine::kPollInterval;
+using engine::kSuppressionInterval;
+using Sounds = std::vector<std::string>;
+
+TEST_F(EngineTest, LoadMakesTheProgramFolderCurrentAndStartsPolling)
+{
+    EXPECT_EQ(platform::currentFolder(), platform::programFolder());
+    EXPECT_EQ(engine().objectName(), "Form3");
+    EXPECT_EQ(engine().Timer1.interval(), kPollInterval);
+    EXPECT_TRUE(engine().Timer1.ticking());
+    EXPECT_EQ(engine().Timer2.interval(), 0);
+    EXPECT_FALSE(engine().Timer2.ticking());
+}
+
+struct ChimeCase {
+    int minute;
+    int cardemis;
+    int carquarts;
+    Sounds expected;
+    int interval;
+};
+
+TEST_F(EngineTest, HalfAndQuarterChimesFollowTheirSwitches)
+{
+    state.settings.sondemis = "demi.wav";
+    state.settings.sonquarts = "quart.wav";
+    const std::vector<ChimeCase> cases = {
+        { 30, 1, 0, { "wave:demi.wav" }, kSuppressionInterval },
+        { 30, 1, 1, { "wave:demi.wav" }, kSuppressionInterval }, // 30 is no quarter
+        { 30, 0, 1, {}, kPollInterval },
+        { 15, 0, 1, { "wave:quart.wav" }, kSuppressionInterval },
+        { 45, 0, 1, { "wave:quart.wav" }, kSuppressionInterval },
+        { 45, 1, 0, {}, kPollInterval },
+        { 15, 2, 2, {}, kPollInterval }, // only 1 switches a chime on
+        { 10, 1, 1, {}, kPollInterval },
+    };
+    for (const ChimeCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+            << "minute " << c.minute << " cardemis " << c.cardemis << " carquarts " << c.carquarts);
+        program.sound.calls.clear();
+        engine().Timer1.setInterval(kPollInterval);
+        state.settings.cardemis = static_cast<std::int16_t>(c.cardemis);
+        state.settings.carquarts = static_cast<std::int16_t>(c.carquarts);
+        program.clock.set(9, c.minute, 1);
+        engine().Timer1_Timer();
+        EXPECT_EQ(sounds(), c.expected);
+        EXPECT_EQ(engine().Timer1.interval(), c.interval);
+    }
+}
+
+TEST_F(EngineTest, FullHourSuppressesWhateverTheHourMode)
+{
+    for (int mode : { 0, 1, 2, 3, -1 }) {
+        SCOPED_TRACE(mode);
+        engine().Timer1.setInterval(kPollInterval);
+        engine().Timer2.setInterval(0);
+        state.settings.carheures = static_cast<std::int16_t>(mode);
+        program.clock.set(8, 0, 1);
+        engine().Timer1_Timer();
+        EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+        EXPECT_EQ(engine().Timer2.ticking(), mode == 0 || mode == 2);
+    }
+}
+
+TEST_F(EngineTest, SuppressionWaitRestartsAndThePollingTickChecksAtOnce)
+{
+    state.settings.carquarts = 1;
+    program.clock.set(10, 15, 0);
+    engine().Timer1_Timer();
+    ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+    // The wait counts from the moment it was set.
+    EXPECT_GT(engine().Timer1.remainingTime(), kSuppressionInterval - 1000);
+
+    program.clock.set(10, 16, 5);
+    engine().Timer1_Timer();
+    EXPECT_EQ(engine().Timer1.interval(), kPollInterval);
+    EXPECT_EQ(sounds(), Sounds { "beep" });
+
+    // A wait that ends in a chime minute sounds on that very tick and waits again.
+    engine().Timer1.setInterval(kSuppressionInterval);
+    program.clock.set(10, 45, 3);
+    engine().Timer1_Timer();
+    EXPECT_EQ(sounds(), (Sounds { "beep", "beep" }));
+    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+}
+
+TEST_F(EngineTest, SwitchedOffEngineDoesNothingAtAll)
+{
+    loadAlarms("NomAlarm1=wake\nHeureAlarm1=7\nMinuteAlarm1=0\nActifAlarm1=1\nMessageAlarm1=1\n");
+    state.settings.actifs = 1;
+    state.settings.cardemis = 1;
+    program.keys.down = { platform::VK_F11, platform::VK_CONTROL };
+    engine().Timer1.setInterval(kSuppressionInterval);
+    for (int minute : { 0, 30 }) {
+        program.clock.set(7, minute, 0);
+        engine().Timer1_Timer();
+    }
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(program.box.shown.empty());
+    EXPECT_TRUE(program.keys.queried.empty());
+    EXPECT_FALSE(engine().Timer2.ticking());
+    // Not even the wait is reset.
+    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+}
+
+TEST_F(EngineTest, AlarmPlaysItsSoundAndShowsItsNameUnderItsTime)
+{
+    loadAlarms("NomAlarm2=Tea\nHeureAlarm2=7\nMinuteAlarm2=5\nActifAlarm2=1\nMessageAlarm2=1\n"
+               "SonAlarm2=tea.wav\n"
+               "NomAlarm4=Meeting\nHeureAlarm4=13\nMinuteAlarm4=7\nActifAlarm4=1\n"
+               "MessageAlarm4=1\n"
+               "HeureAlarm6=14\nMinuteAlarm6=20\nActifAlarm6=1\nMessageAlarm6=1\n"
+               "NomAlarm7=quiet\nHeureAlarm7=15\nMinuteAlarm7=40\nActifAlarm7=1\n");
+    program.clock.set(7, 5, 0);
+    engine().Timer1_Timer();
+    program.clock.set(13, 7, 59);
+    engine().Timer1_Timer();
+    // An empty name fires like any other, with an empty box.
+    program.clock.set(14, 20, 30);
+    engine().Timer1_Timer();
+    // No message flag: sound only.
+    program.clock.set(15, 40, 30);
+    engine().Timer1_Timer();
+
+    EXPECT_EQ(sounds(), (Sounds { "wave:tea.wav", "beep", "beep", "beep" }));
+    ASSERT_EQ(program.box.shown.size(), 3u);
+    const int style = platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL;
+    EXPECT_EQ(style, 4144);
+    EXPECT_EQ(program.box.shown[0].text, "Tea");
+    EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  7:5");
+    EXPECT_EQ(program.box.shown[0].style, style);
+    EXPECT_EQ(program.box.shown[1].title, "HORLOBRONZIX  13:7");
+    EXPECT_EQ(program.box.shown[2].text, "");
+    EXPECT_EQ(program.box.shown[2].title, "HORLOBRONZIX  14:20");
+    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+}
+
+TEST_F(EngineTest, FirstMatchingAlarmWinsOverLaterAlarmsAndTheChimes)
+{
+    loadAlarms("HeureAlarm3=9\nMinuteAlarm3=0\nActifAlarm3=1\nSonAlarm3=three.wav\n"
+               "HeureAlarm5=9\nMinuteAlarm5=0\nActifAlarm5=1\nSonAlarm5=five.wav\n"
+               "HeureAlarm1=9\nMinuteAlarm1=0\nActifAlarm1=0\nSonAlarm1=off.wav\n"
+               "HeureAlarm2=9\nMinuteAlarm2=30\nActifAlarm2=1\nSonAlarm2=half.wav\n"
+               "HeureAlarm4=9\nMinuteAlarm4=45\nActifAlarm4=1\nSonAlarm4=quarter.wav\n");
+    state.settings.cardemis = 1;
+    state.settings.carquarts = 1;
+    state.settings.sondemis = "demi.wav";
+    state.settings.sonquarts = "quart.wav";
+    for (int minute : { 0, 30, 45 }) {
+        program.clock.set(9, minute, 0);
+        engine().Timer1_Timer();
+        EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+    }
+    EXPECT_EQ(sounds(), (Sounds { "wave:three.wav", "wave:half.wav", "wave:quarter.wav" }));
+    // The alarm on the full hour replaced the chime: no strokes follow.
+    EXPECT_FALSE(engine().Timer2.ticking());
+}
+
+TEST_F(EngineTest, AlarmTimesOffTheClockNeverFire)
+{
+    // Hours and minutes the clock never shows, however they got into the file.
+    loadAlarms("HeureAlarm1=24\nMinuteAlarm1=0\nActifAlarm1=1\n"
+               "HeureAlarm2=0\nMinuteAlarm2=60\nActifAlarm2=1\n"
+               "HeureAlarm3=-1\nMinuteAlarm3=-1\nActifAlarm3=1\n"
+               "HeureAlarm4=36\nMinuteAlarm4=100\nActifAlarm4=1\n");
+    for (auto [h, m] : { std::pair { 0, 0 }, { 1, 0 }, { 0, 59 }, { 23, 59 }, { 12, 40 } }) {
+        program.clock.set(h, m, 0);
+        engine().Timer1_Timer();
+    }
+    EXPECT_TRUE(sounds().empty());
+    EXPECT_TRUE(program.box.shown.empty());
+}
+
+TEST_F(EngineTest, StopQuestionAnsweredYesOpensTheWelcomeWindowAndUnloads)
+{
+    program.keys.down = { platform::VK_F11, platform::VK_CONTROL };
+    program.box.answers = { platform::IDYES };
+    program.clock.set(12, 0, 0);
+    engine().tintalexHeure(); // a sequence under way is cut short too
+    engine::Form3* form = &engine();
+    program.sound.calls.clear();
+
+    form->Timer1_Timer();
+
+    EXPECT_EQ(program.keys.queried, (std::vector<int> { platform::VK_F11, platform::VK_CONTROL }));
+    // The MIDI music is silenced before the question; nothing chimes after it.
+    EXPECT_EQ(sounds(), Sounds { "mci:close sequence" });
+    ASSERT_EQ(program.box.shown.size(), 1u);
+    EXPECT_EQ(program.box.shown[0].text, "Désactiver/Stop Horlobronzix ?");
+    EXPECT_EQ(program.box.shown[0].title, "Horlobronzix");
+    EXPECT_EQ(program.box.shown[0].style, 4132);
+    EXPECT_EQ(welcomeShown, 1);
+    EXPECT_FALSE(state.forms.isLoaded(startup::FormId::Form3));
+    EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form4));
+    EXPECT_FALSE(program.ended);
+    EXPECT_FALSE(form->Timer1.ticking());
+    EXPECT_FALSE(form->Timer2.ticking());
+}
+
+TEST_F(EngineTest, StopQuestionAnsweredNoCarriesOnWithTheSnapshotForAlarms)
+{
+    loadAlarms("HeureAlarm1=6\nMinuteAlarm1=59\nActifAlarm1=1\nSonAlarm1=alarm.wav\n");
+    program.keys.down = { platform::VK_F11, platform::VK_CONTROL };
+    program.box.answers = { platform::IDNO, platform::IDNO };
+
+    // The question stays open into the next minute: the alarm of the snapshot still fires.
+    program.clock.set(6, 59, 50);
+    program.box.whileOpen = [this] { program.clock.set(7, 0, 10); };
+    engine().Timer1_Timer();
+    EXPECT_EQ(sounds(), (Sounds { "mci:close sequence", "wave:alarm.wav" }));
+    EXPECT_FALSE(engine().Timer2.ticking());
+
+    // While the chimes look at the minute in which they run.
+    program.sound.calls.clear();
+    engine().Timer1.setInterval(kPollInterval);
+    program.clock.set(7, 59, 58);
+    engine().Timer1_Timer();
+    EXPECT_EQ(sounds(), Sounds { "mci:close sequence" });
+    EXPECT_TRUE(engine().Timer2.ticking());
+    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+    EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
+    EXPECT_EQ(welcomeShown, 0);
+}
+
+TEST_F(EngineTest, OneStopKeyAloneAsksNothing)
+{
+    for (int key : { platform::VK_F11, platform::VK_CONTROL }) {
+        program.keys.down = { key };
+        program.keys.queried.clear();
+        program.clock.set(11, 12, 0);
+        engine().Timer1_Timer();
+        // Both keys are asked every time, F11 first.
+        EXPECT_EQ(
+            program.keys.queried, (std::vector<int> { platform::VK_F11, platform::VK_CONTROL }));
+    }
+    EXPECT_TRUE(program.box.shown.empty());
+    EXPECT_TRUE(sounds().empty());
+}
+
+TEST_F(EngineTest, TicksAreHeldBackWhileItsBoxIsOpenButStrokesGoOn)
+{
+    loadAlarms("NomAlarm1=lunch\nHeureAlarm1=12\nMinuteAlarm1=30\nActifAlarm1=1\n"
+               "MessageAlarm1=1\nSonAlarm1=lunch.wav\n");
+    program.clock.set(12, 0, 0);
+    engine().tintalexHeure();
+    program.clock.set(12, 30, 0);
+    program.box.whileOpen = [this] {
+        engine().Timer1_Timer(); // would find the same alarm again
+        engine().Timer2_Timer();
+    };
+    engine().Timer1_Timer();
+    EXPECT_EQ(program.box.shown.size(), 1u);
+    EXPECT_EQ(sounds(), (Sounds { "wave:lunch.wav", "wave:cloche1.wav" }));
+    EXPECT_EQ(engine().strikesDone, 1);
+
+    // Once the box is closed, ticks count again.
+    program.box.whileOpen = nullptr;
+    program.clock.set(12, 45, 0);
+    state.settings.carquarts = 1;
+    engine().Timer1_Timer();
+    EXPECT_EQ(sounds().back(), "beep");
+}
+
+TEST_F(EngineTest, StopQuestionAlsoHoldsTicksBack)
+{
+    program.keys.down = { platform::VK_F11, platform::VK_CONTROL };
+    program.box.answers = { platform::IDNO };
+    int nested = 0;
+    program.box.whileOpen = [this, &nested] {
+        if (nested++ == 0)
+            engine().Timer1_Timer(); // keys still down: would ask once more
+    };
+    program.clock.set(3, 3, 3);
+    engine().Timer1_Timer();
+    EXPECT_EQ(program.box.shown.size(), 1u);
+}
