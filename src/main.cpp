@@ -6,6 +6,8 @@
 #include "platform/sdl_audio.h"
 #include "startup/main_program.h"
 #include "windows/about.h"
+#include "windows/chooser.h"
+#include "windows/configuration.h"
 #include "windows/welcome.h"
 
 #include <QApplication>
@@ -41,6 +43,10 @@ int main(int argc, char** argv)
     platform::QtMessageBox messageBox("TINTALEX");
     platform::SdlSoundDevice sound;
     startup::ProgramState state(startup::Services{clock, keys, messageBox, sound});
+    state.forms.setFactory(startup::FormId::Form1,
+                           [&state] { return std::make_unique<windows::Form1>(state); });
+    state.forms.setFactory(startup::FormId::Form2,
+                           [&state] { return std::make_unique<windows::Form2>(state); });
     state.forms.setFactory(startup::FormId::Form3,
                            [&state] { return std::make_unique<engine::Form3>(state); });
     state.forms.setFactory(startup::FormId::Form4,

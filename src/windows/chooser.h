@@ -1,0 +1,79 @@
+#pragma once
+
+#include "windows/common.h"
+
+#include <QListWidget>
+#include <QTreeWidget>
+
+#include <functional>
+#include <string>
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
+
+namespace windows {
+
+// A sound file's full path: the folder, one "/" and the name; the root folder's own "/" is
+// not doubled.
+std::string JoinFolderAndFile(const std::string& folder, const std::string& fileName);
+
+// The classic folder list: the path's folders from the root down to the current one, then the
+// current folder's subfolders; opening one (double-click or Enter) moves there.
+class FolderList final : public QTreeWidget {
+public:
+    explicit FolderList(QWidget* parent);
+    const QString& path() const { return path_; }
+    // Moves to the folder and runs onChange; false, with nothing changed, when it cannot be read.
+    bool setPath(const QString& folder);
+    std::function<void()> onChange;
+
+private:
+    QString path_;
+};
+
+// The classic file list: the folder's files that match the pattern, one selectable.
+class SoundFileList final : public QListWidget {
+public:
+    SoundFileList(QWidget* parent, const QString& pattern);
+    const QString& folder() const { return folder_; }
+    void setFolder(const QString& folder);
+    // The selected file's name alone, or the empty text.
+    QString fileName() const;
+
+private:
+    QStringList patterns_;
+    QString folder_;
+};
+
+// The sound chooser: a WAV or MIDI file from any place and folder, or the system beep, written
+// on OK into the sound field that SoundRequester and SoundSlot name.
+class Form2 final : public FormWindow {
+public:
+    explicit Form2(startup::ProgramState& state);
+
+    void MettreEnLangue();
+    void unloadSteps() override;
+
+private:
+    void setCaptions(bool english);
+    void Drive1_Change();
+    void Dir1_Change();
+    void Option1_Click();
+    void Command1_Click();
+    void Command3_Click();
+    bool fileMode() const;
+    std::string chosenPath() const;
+    void deliver(const QString& result);
+    void showPlaceOf(const QString& folder);
+
+    QComboBox* Drive1;
+    FolderList* Dir1;
+    SoundFileList* File1;
+    QRadioButton* Option1[2];
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+};
+
+} // namespace windows

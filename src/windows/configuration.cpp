@@ -1,0 +1,347 @@
+#include "windows/configuration.h"
+
+#include "platform/messagebox.h"
+#include "platform/program.h"
+#include "sound/player.h"
+#include "startentry/start_entry.h"
+#include "startup/settings.h"
+#include "windows/fit_caption.h"
+#include "windows/shape.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace windows {
+
+using startup::FormId;
+
+namespace {
+
+// An option button whose group is kept by its window's own handler, not by Qt: clicking it
+// when it is already selected leaves it selected, as a classic option button does.
+class HourlyOption final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override { setChecked(true); }
+};
+
+QLineEdit* addSoundField(QWidget& parent, const char* name, int left, int top, int width,
+                         int height)
+{
+    auto* field = addControl<QLineEdit>(parent, name, left, top, width, height);
+    field->setReadOnly(true);
+    // A long path shows its end, where the file name is; the whole path shows on hovering.
+    QObject::connect(field, &QLineEdit::textChanged, field,
+                     [field](const QString& text) { field->setToolTip(text); });
+    return field;
+}
+
+} // namespace
+
+Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
+{
+    setWindowTitle(QStringLiteral("Configuration..."));
+
+    auto* Label1 = addLabel(*this, "Label1", 0, 0, 2415, 495, QStringLiteral("Horlobronzix"));
+    Label1->setFont(designFont(QStringLiteral("Arial"), 21.75, false, true, true));
+    setOpaque(*Label1, bgr(0x00C0FFFF));
+    Label2 = addLabel(*this, "Label2", 0, 480, 2415, 255,
+                      QStringLiteral("Un freeware de Ostrel Vandrecke"), Qt::AlignHCenter);
+    Label2->setWordWrap(false);
+    setOpaque(*Label2, bgr(0x00FFFF00));
+    auto* Label3 = addLabel(*this, "Label3", 2400, 0, 4935, 735, QStringLiteral("Configuration"));
+    Label3->setFont(designFont(QStringLiteral("Times New Roman"), 27.75, true, true));
+    setOpaque(*Label3, bgr(0x00C00000));
+    setTextColour(*Label3, bgr(0x00C0C0C0));
+    auto* Picture1 = addControl<QLabel>(*this, "Picture1", 6840, 0, 495, 735);
+    setOpaque(*Picture1, bgr(0x00FFFFFF));
+    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->setPixmap(
+        QPixmap(toQt((platform::programFolder() / "configuration.png").string())));
+
+    Frame1 = addControl<QGroupBox>(*this, "Frame1", 120, 840, 7095, 2775);
+    Frame1->setTitle(QStringLiteral("Configuration :"));
+    const QColor outline = palette().color(QPalette::WindowText);
+    auto* Shape1 = new Shape(Frame1, outline);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setGeometry(twipsRect(120, 360, 6855, 975));
+    Option1[0] = addControl<HourlyOption>(*Frame1, "Option1(0)", 240, 480, 2415, 255);
+    Option1[0]->setText(QStringLiteral("Tintalexner toutes les heures"));
+    Text1 = addSoundField(*Frame1, "Text1", 3480, 840, 3375, 285);
+    auto* Shape2 = new Shape(Frame1, outline);
+    Shape2->setObjectName(QStringLiteral("Shape2"));
+    Shape2->setGeometry(twipsRect(120, 1440, 6855, 855));
+    Check1 = addControl<QCheckBox>(*Frame1, "Check1", 240, 1560, 3615, 375);
+    Check1->setText(QStringLiteral("Toutes les demi-heures, jouer le son suivant :"));
+    Text2 = addSoundField(*Frame1, "Text2", 3720, 1560, 3135, 285);
+    Check2 = addControl<QCheckBox>(*Frame1, "Check2", 240, 1920, 3615, 255);
+    Check2->setText(QStringLiteral("Tous les quart-d'heures, jouer le son suivant :"));
+    Check2->hide();
+    Text3 = addSoundField(*Frame1, "Text3", 3720, 1920, 3135, 285);
+    Text3->hide();
+
+    // These two lie on the window over the frame, so Qt would not group them with Option1(0);
+    // none of the three is grouped by Qt and Option1_Click keeps exactly one selected.
+    Option1[2] = addControl<HourlyOption>(*this, "Option1(2)", 5520, 1320, 1455, 255);
+    Option1[2]->setText(QStringLiteral("Horloge coucou"));
+    Option1[1] = addControl<HourlyOption>(*this, "Option1(1)", 360, 1680, 3135, 375);
+    Option1[1]->setText(QStringLiteral("Toutes les heures, jouer le son suivant :"));
+    for (QRadioButton* option : Option1)
+        option->setAutoExclusive(false);
+    Check3 = addControl<QCheckBox>(*this, "Check3", 360, 3240, 5775, 255);
+    Check3->setText(
+        QStringLiteral("Cochez cette case pour désactiver temporairement Horlobronzix"));
+
+    Command4 = addControl<WrappingButton>(*this, "Command4", 120, 3840, 3495, 495);
+    Command4->setText(QStringLiteral("Lancer Horlobronzix au démarrage de Windows"));
+    Command5 = addControl<WrappingButton>(*this, "Command5", 3720, 3840, 3495, 495);
+    Command5->setText(QStringLiteral("Ne pas lancer Horlobronzix au démarrage de Windows"));
+    for (QPushButton* button : {Command4, Command5})
+        button->setAutoDefault(true);
+    auto* Shape3 = new Shape(this, bgr(0x00FFFFC0), bgr(0x0000C0C0));
+    Shape3->setObjectName(QStringLiteral("Shape3"));
+    Shape3->setGeometry(twipsRect(120, 4680, 7095, 375));
+    Command2 = addButton(*this, "Command2", 240, 4680, 2295, 375, QStringLiteral("OK"));
+    Command1 = addButton(*this, "Command1", 2880, 4680, 1575, 375, QStringLiteral("ENGLISH"));
+    Command3 = addButton(*this, "Command3", 4800, 4680, 2295, 375, QStringLiteral("Annuler"));
+
+    setDesignSize(7335, 5160, false);
+    setDefaultButton(Command2);
+    setCancelButton(Command3);
+    QWidget* tabOrder[] = {Option1[0], Option1[2], Option1[1], Text1,    Check1,   Text2,
+                           Check2,     Text3,      Check3,     Command4, Command5, Command2,
+                           Command1,   Command3};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    Contex = std::make_unique<SoundFieldMenu>(*this, state_, 1, [this] {
+        QLineEdit* field = soundField(state_.SoundSlot);
+        return field ? field->text() : QString();
+    });
+    for (QLineEdit* field : {Text1, Text2, Text3})
+        field->installEventFilter(this);
+    for (int i = 0; i < 3; ++i)
+        onOptionClick(*Option1[i], [this, i] { Option1_Click(i); });
+    onCheckClick(*Check1, [this] { Check1_Click(); });
+    onCheckClick(*Check2, [this] { Check2_Click(); });
+    connect(Command1, &QPushButton::clicked, this,
+            [this] { ToggleLanguage(state_, [this] { MettreEnLangue(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+
+    // The load steps, in their order: each box set here runs its handler as a click would.
+    const startup::Settings& s = state_.settings;
+    CenterForm(*this);
+    Option1[0]->setChecked(false);
+    if (s.carheures >= 0 && s.carheures <= 2)
+        Option1[s.carheures]->setChecked(true);
+    if (s.cardemis == 1)
+        Check1->setChecked(true);
+    if (s.carquarts == 1)
+        Check2->setChecked(true);
+    if (s.actifs == 1)
+        Check3->setChecked(true);
+    showStartButtons(startentry::StartEntryFound());
+    MettreEnLangue();
+    Text1->setText(toQt(s.sonheures));
+    Text2->setText(toQt(s.sondemis));
+    Text3->setText(toQt(s.sonquarts));
+}
+
+Form1::~Form1() = default;
+
+void Form1::MettreEnLangue()
+{
+    const auto langue = state_.settings.langue;
+    if (langue == 0 || langue == 1)
+        setCaptions(langue == 0);
+    fitCaptions();
+}
+
+void Form1::setCaptions(bool en)
+{
+    Option1[0]->setText(en ? QStringLiteral("Chime every hour")
+                           : QStringLiteral("Tintalexner toutes les heures"));
+    Option1[1]->setText(en ? QStringLiteral("Every hour play the following sound :")
+                           : QStringLiteral("Toutes les heures, jouer le son suivant :"));
+    Option1[2]->setText(en ? QStringLiteral("Cuckoo-clock") : QStringLiteral("Horloge coucou"));
+    Check1->setText(en ? QStringLiteral("Every half-hour play the following sound :")
+                       : QStringLiteral("Toutes les demi-heures, jouer le son suivant :"));
+    Check2->setText(en ? QStringLiteral("Every quarter play the following sound :")
+                       : QStringLiteral("Toutes les quart-heures, jouer le son suivant :"));
+    Check3->setText(
+        en ? QStringLiteral("Check this case to stop temporarily Horlobronzix")
+           : QStringLiteral("Cochez cette case pour désactiver temporairement Horlobronzix"));
+    Command1->setText(en ? QStringLiteral("FRANCAIS") : QStringLiteral("ENGLISH"));
+    Command3->setText(en ? QStringLiteral("Cancel") : QStringLiteral("Annuler"));
+    Label2->setText(en ? QStringLiteral("A freeware of Ostrel Vandrecke")
+                       : QStringLiteral("Un freeware de Ostrel Vandrecke"));
+    Contex->changer().setText(en ? QStringLiteral("Change the sound")
+                                 : QStringLiteral("Changer le son"));
+    Contex->ecouter().setText(en ? QStringLiteral("Play the sound")
+                                 : QStringLiteral("Ecouter le son"));
+    Command4->setText(en ? QStringLiteral("Load Horlobronzix with Windows startup")
+                         : QStringLiteral("Lancer Horlobronzix au démarrage de Windows"));
+    Command5->setText(en ? QStringLiteral("Don't load Horlobronzix with Windows startup")
+                         : QStringLiteral("Ne pas lancer Horlobronzix au démarrage de Windows"));
+}
+
+// The half-hour and quarter boxes reach under their sound fields: their captions must end
+// where the fields begin.
+void Form1::fitCaptions()
+{
+    for (QWidget* caption : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Check3)})
+        FitCaption(*caption);
+    for (QRadioButton* option : Option1)
+        FitCaption(*option);
+    FitCaption(*Check1, Text2->x() - Check1->x());
+    FitCaption(*Check2, Text3->x() - Check2->x());
+}
+
+void Form1::unloadSteps() { sound::CloseMidi(state_.services.sound); }
+
+QLineEdit* Form1::soundField(std::int16_t slot) const
+{
+    switch (slot) {
+    case 1: return Text1;
+    case 2: return Text2;
+    case 3: return Text3;
+    default: return nullptr;
+    }
+}
+
+void Form1::setSoundField(std::int16_t slot, const QString& spec)
+{
+    if (QLineEdit* field = soundField(slot))
+        field->setText(spec);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto slot = static_cast<std::int16_t>(watched == Text1 ? 1 : watched == Text2 ? 2 : 3);
+    const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+    if (mouse && mouse->button() == Qt::LeftButton) {
+        if (event->type() == QEvent::MouseButtonRelease
+            && soundField(slot)->rect().contains(mouse->position().toPoint())) {
+            Contex->popUpFor(slot, soundField(slot)->text());
+            return true;
+        }
+        // The quarter field has no double-click of its own; the others open the menu again
+        // without touching its play item.
+        if (event->type() == QEvent::MouseButtonDblClick && slot != 3) {
+            state_.SoundSlot = slot;
+            Contex->menu().popup(QCursor::pos());
+            return true;
+        }
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+// The three hourly options form one group through this handler alone.
+void Form1::Option1_Click(int index)
+{
+    if (Option1[index]->isChecked())
+        for (int other = 0; other < 3; ++other)
+            if (other != index)
+                Option1[other]->setChecked(false);
+}
+
+void Form1::Check1_Click()
+{
+    if (Check1->isChecked()) {
+        Text2->setEnabled(true);
+        Check2->show();
+        Text3->show();
+    } else {
+        Check2->hide();
+        Text2->setEnabled(false);
+        Text3->hide();
+        Check2->setChecked(false);
+    }
+}
+
+// The quarter field follows the half-hour box, not its own: only clearing the half-hour box
+// disables it.
+void Form1::Check2_Click() { Text3->setEnabled(Check1->isChecked()); }
+
+void Form1::Command2_Click()
+{
+    startup::Settings& s = state_.settings;
+    for (int i = 0; i < 3; ++i) {
+        if (Option1[i]->isChecked()) {
+            s.carheures = static_cast<std::int16_t>(i);
+            break;
+        }
+    }
+    if (Text1->text().isEmpty())
+        Text1->setText(QStringLiteral("beep"));
+    s.sonheures = fromQt(Text1->text());
+    startup::WriteSettingNumber("carheures", s.carheures);
+    startup::WriteSettingText("sonheures", s.sonheures);
+
+    s.cardemis = Check1->isChecked() ? 1 : 0;
+    if (Check1->isChecked() && Text2->text().isEmpty())
+        Text2->setText(QStringLiteral("beep"));
+    s.sondemis = fromQt(Text2->text());
+    startup::WriteSettingNumber("cardemis", s.cardemis);
+    startup::WriteSettingText("sondemis", s.sondemis);
+
+    s.carquarts = Check2->isChecked() ? 1 : 0;
+    if (Check2->isChecked() && Text3->text().isEmpty())
+        Text3->setText(QStringLiteral("beep"));
+    s.sonquarts = fromQt(Text3->text());
+    startup::WriteSettingNumber("carquarts", s.carquarts);
+    startup::WriteSettingText("sonquarts", s.sonquarts);
+
+    s.actifs = Check3->isChecked() ? 1 : 0;
+    startup::WriteSettingNumber("actifs", s.actifs);
+
+    state_.forms.show(FormId::Form4);
+    state_.forms.unload(FormId::Form1);
+}
+
+void Form1::Command3_Click()
+{
+    state_.forms.show(FormId::Form4);
+    state_.forms.unload(FormId::Form1);
+}
+
+void Form1::showStartButtons(bool entryFound)
+{
+    Command4->setVisible(!entryFound);
+    Command5->setVisible(entryFound);
+}
+
+// The buttons follow what win.ini now holds; anything that went wrong on the way is said.
+void Form1::Command4_Click()
+{
+    const startentry::EntryChange change = startentry::AddStartEntry();
+    if (change.listWritten)
+        showStartButtons(true);
+    if (!change.succeeded())
+        state_.services.messageBox.show("erreur !", platform::MB_OK, "");
+}
+
+void Form1::Command5_Click()
+{
+    const startentry::EntryChange change = startentry::RemoveStartEntry();
+    if (change.listWritten)
+        showStartButtons(false);
+    if (!change.succeeded())
+        state_.services.messageBox.show("erreur !", platform::MB_OK, "");
+}
+
+} // namespace windows

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "windows/common.h"
+
+#include <memory>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace windows {
+
+// The configuration window: what sounds at each hour, half hour and quarter, the three sounds,
+// the silence switch and the log-on entry. Nothing is stored before OK.
+class Form1 final : public FormWindow, public SoundReceiver {
+public:
+    explicit Form1(startup::ProgramState& state);
+    ~Form1() override;
+
+    void MettreEnLangue();
+    void unloadSteps() override;
+    // Slots 1 to 3: the hour, half-hour and quarter-hour sound fields.
+    void setSoundField(std::int16_t slot, const QString& spec) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setCaptions(bool english);
+    void fitCaptions();
+    void Option1_Click(int index);
+    void Check1_Click();
+    void Check2_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void showStartButtons(bool entryFound);
+    QLineEdit* soundField(std::int16_t slot) const;
+
+    QLabel* Label2;
+    QGroupBox* Frame1;
+    QRadioButton* Option1[3];
+    QLineEdit* Text1;
+    QLineEdit* Text2;
+    QLineEdit* Text3;
+    QCheckBox* Check1;
+    QCheckBox* Check2;
+    QCheckBox* Check3;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QPushButton* Command5;
+    std::unique_ptr<SoundFieldMenu> Contex;
+};
+
+} // namespace windows

@@ -1,0 +1,261 @@
+#include "window_fixture.h"
+
+#include "platform/program.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+
+using configtest::WindowTest;
+using startup::FormId;
+
+namespace {
+
+// A folder of sounds as a person keeps them: names in any case, other files beside them.
+struct Chooser : WindowTest {
+    std::filesystem::path sons = testenv::root() / "home" / "sons";
+    windows::Form2* form = nullptr;
+
+    Chooser()
+    {
+        for (const char* name : {"DING.WAV", "chime.wav", "Tune.Mid", "notes.txt", ".hidden.wav",
+                                 "wav", "sub/deep.wav"})
+            testenv::writeFile(sons / name, "x");
+        platform::setCurrentFolder(sons);
+    }
+    windows::Form2& open()
+    {
+        form = &chooser();
+        return *form;
+    }
+    QComboBox& drives() { return child<QComboBox>(*form, "Drive1"); }
+    windows::FolderList& folders() { return child<windows::FolderList>(*form, "Dir1"); }
+    windows::SoundFileList& files() { return child<windows::SoundFileList>(*form, "File1"); }
+    QRadioButton& beepMode() { return child<QRadioButton>(*form, "Option1(1)"); }
+    QRadioButton& fileMode() { return child<QRadioButton>(*form, "Option1(0)"); }
+    void press(const char* name) { QTest::mouseClick(&child<QPushButton>(*form, name), Qt::LeftButton); }
+    void select(const QString& name)
+    {
+        const auto found = files().findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        files().setCurrentItem(found.first());
+    }
+    QStringList listed()
+    {
+        QStringList names;
+        for (int i = 0; i < files().count(); ++i)
+            names << files().item(i)->text();
+        return names;
+    }
+    int placeIndex(const QString& path) { return drives().findData(path); }
+};
+
+TEST(JoinFolderAndFile, OneSlashEvenAtTheRoot)
+{
+    EXPECT_EQ(windows::JoinFolderAndFile("/home/me/sons", "DING.WAV"), "/home/me/sons/DING.WAV");
+    EXPECT_EQ(windows::JoinFolderAndFile("/", "DING.WAV"), "/DING.WAV");
+    EXPECT_EQ(windows::JoinFolderAndFile("/media/usb", ""), "/media/usb/");
+}
+
+TEST_F(Chooser, OpensOnTheCurrentFolderListingWavAndMidInAnyCase)
+{
+    open();
+    EXPECT_EQ(folders().path().toStdString(), sons.string());
+    EXPECT_EQ(files().folder().toStdString(), sons.string());
+    EXPECT_EQ(listed(), QStringList({"chime.wav", "DING.WAV", "Tune.Mid"}));
+    EXPECT_TRUE(fileMode().isChecked());
+    // The folder list shows the way down from the root, then the subfolders.
+    EXPECT_EQ(folders().currentItem()->text(0), "sons");
+    ASSERT_EQ(folders().currentItem()->childCount(), 1);
+    EXPECT_EQ(folders().currentItem()->child(0)->text(0), "sub");
+    // The drive list offers the root and the home folder, and shows the home folder's place.
+    EXPECT_EQ(placeIndex("/"), 0);
+    EXPECT_EQ(drives().currentIndex(), placeIndex(QDir::homePath()));
+}
+
+TEST_F(Chooser, OpeningAFolderMovesBothLists)
+{
+    open();
+    emit folders().itemActivated(folders().currentItem()->child(0), 0);
+    EXPECT_EQ(folders().path().toStdString(), (sons / "sub").string());
+    EXPECT_EQ(listed(), QStringList({"deep.wav"}));
+    select("deep.wav");
+    state.forms.load(FormId::Form6);
+    state.SoundRequester = 2;
+    state.SoundSlot = 1;
+    press("Command1");
+    EXPECT_EQ(alarmFields[1].toStdString(), (sons / "sub" / "deep.wav").string());
+}
+
+TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
+{
+    struct Case {
+        std::int16_t requester, slot;
+        const char* configField; // nullptr: no field of the configuration window changes
+        int alarmFrame;          // -1: no frame of the alarms window changes
+    };
+    const Case cases[] = {
+        {1, 1, "Text1", -1}, {1, 2, "Text2", -1}, {1, 3, "Text3", -1}, {1, 0, nullptr, -1},
+        {1, 4, nullptr, -1}, {2, 0, nullptr, 0},  {2, 3, nullptr, 3},  {0, 2, nullptr, 2},
+    };
+    const std::string expected = (sons / "DING.WAV").string();
+    for (const Case& c : cases) {
+        alarmFields.clear();
+        state.settings.cardemis = 1; // shows the quarter field too
+        auto& config = this->config();
+        state.forms.load(FormId::Form6);
+        open();
+        select("DING.WAV");
+        state.SoundRequester = c.requester;
+        state.SoundSlot = c.slot;
+        press("Command1");
+        EXPECT_FALSE(loaded(FormId::Form2));
+        for (const char* field : {"Text1", "Text2", "Text3"}) {
+            const std::string now = child<QLineEdit>(config, field).text().toStdString();
+            EXPECT_EQ(now, c.configField && std::string(field) == c.configField ? expected : "beep")
+                << c.requester << "/" << c.slot << " " << field;
+        }
+        if (c.alarmFrame >= 0)
+            EXPECT_EQ(alarmFields, (std::map<int, QString>{{c.alarmFrame, QString::fromStdString(expected)}}));
+        else
+            EXPECT_TRUE(alarmFields.empty());
+        state.forms.unload(FormId::Form1);
+    }
+}
+
+TEST_F(Chooser, ResultForAWindowThatHasGoneIsDroppedQuietly)
+{
+    open();
+    select("DING.WAV");
+    state.SoundRequester = 1;
+    state.SoundSlot = 1;
+    press("Command1");
+    EXPECT_FALSE(loaded(FormId::Form2));
+    EXPECT_FALSE(loaded(FormId::Form1));
+    EXPECT_TRUE(program.box.shown.empty());
+    EXPECT_TRUE(program.ended); // nothing else was loaded, so the program ends as usual
+}
+
+TEST_F(Chooser, BeepModeGreysTheListsAndWinsOverASelection)
+{
+    open();
+    select("Tune.Mid");
+    QTest::mouseClick(&beepMode(), Qt::LeftButton);
+    EXPECT_FALSE(fileMode().isChecked());
+    EXPECT_FALSE(drives().isEnabled());
+    EXPECT_FALSE(folders().isEnabled());
+    EXPECT_FALSE(files().isEnabled());
+    press("Command3");
+    EXPECT_EQ(program.sound.calls, std::vector<std::string>{"beep"});
+
+    QTest::mouseClick(&fileMode(), Qt::LeftButton);
+    EXPECT_TRUE(files().isEnabled());
+    EXPECT_EQ(files().fileName(), "Tune.Mid");
+    QTest::mouseClick(&beepMode(), Qt::LeftButton);
+
+    state.SoundRequester = 2;
+    state.SoundSlot = 0;
+    state.forms.load(FormId::Form6);
+    press("Command1");
+    EXPECT_EQ(alarmFields, (std::map<int, QString>{{0, "beep"}}));
+}
+
+TEST_F(Chooser, BeepModeNeedsNoSelection)
+{
+    open();
+    state.forms.load(FormId::Form6);
+    state.SoundRequester = 2;
+    state.SoundSlot = 3;
+    QTest::mouseClick(&beepMode(), Qt::LeftButton);
+    press("Command1");
+    EXPECT_TRUE(program.box.shown.empty());
+    EXPECT_EQ(alarmFields, (std::map<int, QString>{{3, "beep"}}));
+}
+
+TEST_F(Chooser, FileModeWithoutSelectionAsksForAFileAndPlaysNothing)
+{
+    open();
+    press("Command3");
+    EXPECT_TRUE(program.sound.calls.empty());
+    EXPECT_TRUE(program.box.shown.empty());
+
+    press("Command1");
+    ASSERT_EQ(program.box.shown.size(), 1u);
+    EXPECT_EQ(program.box.shown[0].text, "Vous devez sélectionner un fichier !");
+    EXPECT_EQ(program.box.shown[0].style, 0);
+    EXPECT_TRUE(loaded(FormId::Form2));
+}
+
+TEST_F(Chooser, PlayAndCancelStopTheMidiButLeaveTheWave)
+{
+    open();
+    select("Tune.Mid");
+    press("Command3");
+    const std::string midi = (sons / "Tune.Mid").string();
+    ASSERT_FALSE(program.sound.calls.empty());
+    EXPECT_EQ(program.sound.calls[0], "mci:open \"" + midi + "\" alias sequence");
+    select("DING.WAV");
+    press("Command3");
+    EXPECT_EQ(program.sound.calls.back(), "wave:" + (sons / "DING.WAV").string());
+
+    program.sound.calls.clear();
+    press("Command2");
+    EXPECT_FALSE(loaded(FormId::Form2));
+    EXPECT_EQ(program.sound.calls, std::vector<std::string>{"mci:close sequence"});
+}
+
+TEST_F(Chooser, PlaceThatCannotBeReadSaysNoDiskAndKeepsTheLists)
+{
+    const auto elsewhere = testenv::root() / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    platform::setCurrentFolder(elsewhere);
+    open();
+    const int home = placeIndex(QDir::homePath());
+    ASSERT_GE(home, 0);
+    std::filesystem::remove_all(testenv::root() / "home"); // as a disk taken out
+
+    drives().setCurrentIndex(home);
+    ASSERT_EQ(program.box.shown.size(), 1u);
+    EXPECT_EQ(program.box.shown[0].text, "Il n'y a pas de disque dans le lecteur !");
+    EXPECT_EQ(program.box.shown[0].style, 0);
+    EXPECT_EQ(drives().currentIndex(), home);
+    EXPECT_EQ(folders().path().toStdString(), elsewhere.string());
+
+    drives().setCurrentIndex(placeIndex("/"));
+    EXPECT_EQ(folders().path(), "/");
+    EXPECT_EQ(files().folder(), "/");
+}
+
+TEST_F(Chooser, CaptionsFollowTheLanguage)
+{
+    struct Case {
+        std::int16_t langue;
+        const char *title, *file, *beep, *cancel, *play;
+    };
+    const Case cases[] = {
+        {0, "Choose your sound-file...", "Sound-&file WAV/MID", "System &Beep", "&Cancel",
+         "Play the &sound"},
+        {1, "Choisissez votre fichier son...", "&Fichier son WAV/MID", "&Beep système normal",
+         "&Annuler", "Ecouter le &son"},
+        {7, "Choisissez votre fichier son...", "Fichier son *.wav ou *.mid", "Beep système normal",
+         "Annuler", "Ecouter le son"},
+    };
+    for (const Case& c : cases) {
+        state.settings.langue = c.langue;
+        open();
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(fileMode().text(), QString::fromUtf8(c.file));
+        EXPECT_EQ(beepMode().text(), QString::fromUtf8(c.beep));
+        EXPECT_EQ(child<QPushButton>(*form, "Command2").text(), QString::fromUtf8(c.cancel));
+        EXPECT_EQ(child<QPushButton>(*form, "Command3").text(), QString::fromUtf8(c.play));
+        EXPECT_EQ(child<QPushButton>(*form, "Command1").text(), "OK");
+        press("Command2");
+    }
+}
+
+} // namespace

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "fakes.h"
+#include "private_env.h"
+#include "windows/chooser.h"
+#include "windows/configuration.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace configtest {
+
+// Stands for the welcome window, which OK and Annuler show again.
+class StubForm : public QObject, public startup::Form {
+public:
+    QObject& object() override { return *this; }
+};
+
+// Stands for the daily-alarms window: records what the chooser writes into its frames.
+class StubAlarms final : public StubForm, public windows::SoundReceiver {
+public:
+    std::map<int, QString>& received;
+    explicit StubAlarms(std::map<int, QString>& sink) : received(sink) { }
+    void setSoundField(std::int16_t slot, const QString& spec) override { received[slot] = spec; }
+};
+
+// A program with the configuration window, the chooser and stand-ins for the others.
+struct WindowTest : ::testing::Test {
+    fakes::FakeProgram program;
+    startup::ProgramState& state = program.state;
+    std::map<int, QString> alarmFields;
+
+    WindowTest()
+    {
+        state.settings.sonheures = state.settings.sondemis = state.settings.sonquarts = "beep";
+        state.forms.setFactory(startup::FormId::Form1,
+                               [this] { return std::make_unique<windows::Form1>(state); });
+        state.forms.setFactory(startup::FormId::Form2,
+                               [this] { return std::make_unique<windows::Form2>(state); });
+        state.forms.setFactory(startup::FormId::Form4, [] { return std::make_unique<StubForm>(); });
+        state.forms.setFactory(startup::FormId::Form6,
+                               [this] { return std::make_unique<StubAlarms>(alarmFields); });
+    }
+
+    windows::Form1& config()
+    {
+        state.forms.show(startup::FormId::Form1);
+        return *state.forms.find<windows::Form1>(startup::FormId::Form1);
+    }
+    windows::Form2& chooser()
+    {
+        state.forms.show(startup::FormId::Form2);
+        return *state.forms.find<windows::Form2>(startup::FormId::Form2);
+    }
+    bool loaded(startup::FormId id) const { return state.forms.isLoaded(id); }
+
+    template <class T> static T& child(QObject& window, const char* name)
+    {
+        T* found = window.findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            throw std::runtime_error(std::string("no control ") + name);
+        return *found;
+    }
+};
+
+} // namespace configtest
