@@ -200,7 +200,7 @@ TEST_F(Configuration, SoundFieldMenuPlaysWhatTheClickedFieldHolds)
     state.settings.sonquarts = "";
     open();
     auto& menu = child<QMenu>(*form, "Contex");
-    auto& play = child<QAction>(menu, "ecouter");
+    auto& play = child<QAction>(menu, "Ecouter");
 
     click(text("Text3"));
     EXPECT_EQ(state.SoundSlot, 3);
@@ -239,7 +239,7 @@ TEST_F(Configuration, LanguageCaptionsAndToggle)
     EXPECT_EQ(button("Command1").text(), "ENGLISH");
     EXPECT_EQ(check("Check2").text(), "Toutes les quart-heures, jouer le son suivant :");
     EXPECT_EQ(button("Command4").text(), "Lancer Horlobronzix au démarrage de Windows");
-    EXPECT_EQ(child<QAction>(*form, "ecouter").text(), "Ecouter le son");
+    EXPECT_EQ(child<QAction>(*form, "Ecouter").text(), "Ecouter le son");
     EXPECT_EQ(state.settings.langue, 1);
     EXPECT_EQ(settingsFile(), "[chimes]\nlangue= 1\n");
 }
