@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
 
 #include <cmath>
 
@@ -89,6 +90,10 @@ FormWindow::FormWindow(startup::ProgramState& state, startup::FormId id)
 {
     setObjectName(QStringLiteral("Form%1").arg(static_cast<int>(id) + 1));
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    // The designs put fixed light colours (yellow and green bands, a pale clock face) beside
+    // the system's own; under a dark desktop scheme their text and hands would vanish. The
+    // style's standard light colours keep every window legible.
+    setPalette(style()->standardPalette());
 }
 
 void FormWindow::bringForward()

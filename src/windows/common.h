@@ -63,7 +63,8 @@ std::string VersionText();
 
 // A window of the program registered under its name. Its constructor builds the controls and
 // runs the load steps; closing it by its title bar's close button unloads it through the
-// registry. Its default font is the classic "MS Sans Serif" 8.25 pt.
+// registry. Its default font is the classic "MS Sans Serif" 8.25 pt, its colours the style's
+// light ones whatever the desktop's scheme.
 class FormWindow : public QWidget, public startup::Form {
 public:
     FormWindow(startup::ProgramState& state, startup::FormId id);

@@ -3,9 +3,11 @@
 #include "windows/common.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFontInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -116,6 +118,22 @@ TEST(FormWindowTest, ClientGrowsToHoldEveryControl)
     client.setDesignClientSize(7875, 5775);
     EXPECT_EQ(client.size(), QSize(525, 385));
     EXPECT_TRUE(client.windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+TEST(FormWindowTest, KeepsLightColoursUnderADarkDesktopScheme)
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    QApplication::setPalette(dark);
+    fakes::FakeProgram program;
+    TestWindow window(program.state);
+    auto* label = windows::addLabel(window, "Label2", 0, 0, 1000, 255, "text");
+    windows::setOpaque(*label, windows::bgr(0x0000FF00));
+    EXPECT_LT(window.palette().color(QPalette::WindowText).lightness(), 64);
+    EXPECT_LT(label->palette().color(QPalette::WindowText).lightness(), 64) << "dark on green";
+    EXPECT_GT(window.palette().color(QPalette::Window).lightness(), 192);
 }
 
 TEST(FormWindowTest, CloseButtonUnloadsThroughTheRegistryAndOnlyWhereThereIsOne)
