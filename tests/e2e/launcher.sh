@@ -57,6 +57,8 @@ grep -qx "Exec=$WORK/prefix/bin/bootbell" "$WORK/prefix/share/applications/tinta
     || fail "menu entry command"
 prog=$WORK/prefix/lib/tintalex
 for f in tintalex bootbell; do [[ -x $prog/$f ]] || fail "$f not installed"; done
+for f in cloche1.wav coucou1.wav lisezmoi.txt; do [[ -s $prog/$f ]] || fail "$f not beside the program"; done
+[[ -s $WORK/prefix/share/icons/hicolor/128x128/apps/tintalex.png ]] || fail "no menu icon"
 make_recorder "$prog"
 (cd "$WORK/elsewhere" && "$WORK/prefix/bin/bootbell") || fail "installed launcher failed"
 check_started_from "$prog"

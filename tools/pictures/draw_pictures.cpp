@@ -1,7 +1,8 @@
 // Draws the pictures of the program's windows: the bronze bell (the About window's icon) and
 // the little pendulum clock beside it. Each is drawn large on a 32-unit grid and scaled down,
 // which gives clean edges at icon size.
-//   draw_pictures <folder>   writes cloche.png and pendule.png into folder
+//   draw_pictures <folder>   writes cloche.png and pendule.png into folder, and the desktop
+//                            icon at 32, 64 and 128 pixels into folder/icons
 
 #include <QImage>
 #include <QLinearGradient>
@@ -21,16 +22,18 @@ const QColor kBronze(0xC4, 0x86, 0x3A);
 const QColor kBronzeDark(0x7A, 0x4A, 0x1C);
 const QColor kOutline(0x4A, 0x2C, 0x10);
 
-QImage draw(int width, int height, const std::function<void(QPainter&)>& paint)
+// Draws a picture designed on a width x height grid at zoom times that size.
+QImage draw(int width, int height, const std::function<void(QPainter&)>& paint, int zoom = 1)
 {
-    QImage large(width * kScale, height * kScale, QImage::Format_ARGB32_Premultiplied);
+    QImage large(width * zoom * kScale, height * zoom * kScale, QImage::Format_ARGB32_Premultiplied);
     large.fill(Qt::transparent);
     QPainter painter(&large);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.scale(kScale, kScale);
+    painter.scale(zoom * kScale, zoom * kScale);
     paint(painter);
     painter.end();
-    return large.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return large.scaled(width * zoom, height * zoom, Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
 }
 
 QLinearGradient bronzeAcross(double left, double right)
@@ -147,8 +150,12 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + '/';
-    const bool written = draw(32, 32, bell).save(folder + "cloche.png") &&
-                         draw(32, 48, pendulumClock).save(folder + "pendule.png");
+    bool written = draw(32, 32, bell).save(folder + "cloche.png") &&
+                   draw(32, 48, pendulumClock).save(folder + "pendule.png");
+    // The desktop icon: the same bell at the sizes menus and docks ask for.
+    for (int zoom : {1, 2, 4})
+        written = written && draw(32, 32, bell, zoom).save(
+                                 folder + QString("icons/tintalex-%1.png").arg(32 * zoom));
     if (!written) {
         std::fprintf(stderr, "draw_pictures: cannot write into %s\n", argv[1]);
         return 1;
