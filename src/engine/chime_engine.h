@@ -47,7 +47,7 @@ public:
     void alarmomo(int lequel);
     // Starts the hour chime; the strokes follow on Timer2.
     void tintalexHeure();
-    // Plays one sound spec: exactly "beep" is the system beep, anything else a file.
+    // Plays one sound text: exactly "beep" is the system beep, anything else names a file.
     void tintalexDEMI(const std::string& SonAjouer);
 
     IntervalTimer Timer1;
