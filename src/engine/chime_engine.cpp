@@ -138,10 +138,7 @@ void Form3::Timer2_Timer()
 
 void Form3::tintalexDEMI(const std::string& SonAjouer)
 {
-    if (SonAjouer == "beep")
-        state_.services.sound.beep();
-    else
-        sound::PlayFile(state_.services.sound, SonAjouer);
+    sound::PlaySoundSpec(state_.services.sound, SonAjouer);
 }
 
 bool Form3::stopKeysHeld()

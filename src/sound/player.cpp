@@ -30,6 +30,14 @@ bool fitsInSixteenBits(long result)
 
 } // namespace
 
+void PlaySoundSpec(platform::SoundDevice& device, const std::string& spec)
+{
+    if (spec == "beep")
+        device.beep();
+    else
+        PlayFile(device, spec);
+}
+
 void PlayFile(platform::SoundDevice& device, const std::string& path)
 {
     if (lastThreeAre(path, "wav")) {

@@ -7,6 +7,9 @@
 // Playing a sound named by its file: the last three letters choose the way.
 namespace sound {
 
+// Plays a sound spec: exactly "beep" (lower case, nothing around it) is the system beep;
+// anything else goes to PlayFile.
+void PlaySoundSpec(platform::SoundDevice& device, const std::string& spec);
 // "...WAV" plays as a waveform file, "...MID" through the MIDI sequencer (any case);
 // anything else is silent. The "beep" keyword is the caller's to test.
 void PlayFile(platform::SoundDevice& device, const std::string& path);

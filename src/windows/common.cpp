@@ -288,10 +288,7 @@ void SoundFieldMenu::popUpFor(std::int16_t slot, const QString& fieldText)
 
 void PlaySoundSpec(startup::ProgramState& state, const std::string& spec)
 {
-    if (spec == "beep")
-        state.services.sound.beep();
-    else
-        sound::PlayFile(state.services.sound, spec);
+    sound::PlaySoundSpec(state.services.sound, spec);
 }
 
 } // namespace windows
