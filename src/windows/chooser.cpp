@@ -6,7 +6,6 @@
 #include "windows/fit_caption.h"
 #include "windows/shape.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -34,8 +33,8 @@ struct Place {
 
 bool isNetworkFileSystem(const QByteArray& type)
 {
-    static const QByteArrayList network = {"nfs",  "nfs4",       "cifs",       "smb3", "smbfs",
-                                           "afs",  "fuse.sshfs", "sshfs",      "davfs", "9p",
+    static const QByteArrayList network = {"nfs",   "nfs4",  "cifs",  "smb3",       "smbfs",
+                                           "afs",   "sshfs", "davfs", "fuse.sshfs", "9p",
                                            "ncpfs", "fuse.rclone", "fuse.gvfsd-fuse"};
     return network.contains(type);
 }
@@ -43,8 +42,10 @@ bool isNetworkFileSystem(const QByteArray& type)
 // Where desktops and people mount removable media and shares.
 bool isUserMount(const QString& root)
 {
-    return root.startsWith(QLatin1String("/media/")) || root.startsWith(QLatin1String("/run/media/"))
-        || root.startsWith(QLatin1String("/mnt/"));
+    for (const char* folder : {"/media/", "/run/media/", "/mnt/"})
+        if (root.startsWith(QLatin1String(folder)))
+            return true;
+    return false;
 }
 
 // The root folder, the home folder, then mounted removable and network volumes, named as a
@@ -175,7 +176,8 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
     Option1[1]->setText(QStringLiteral("Beep système normal"));
     Command1 = addButton(*this, "Command1", 120, 3600, 1455, 495, QStringLiteral("OK"));
     Command2 = addButton(*this, "Command2", 1800, 3600, 1215, 495, QStringLiteral("Annuler"));
-    Command3 = addButton(*this, "Command3", 4080, 3600, 1215, 495, QStringLiteral("Ecouter le son"));
+    Command3 =
+        addButton(*this, "Command3", 4080, 3600, 1215, 495, QStringLiteral("Ecouter le son"));
 
     // A fixed dialog frame without a close button: OK and Annuler are the only ways out.
     setDesignSize(5340, 4185, false, false);
@@ -198,7 +200,7 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
     MettreEnLangue();
 
     // The lists open on the process's current folder (home or the root when it is gone).
-    for (const QString& start : {QString::fromStdString(platform::currentFolder().string()),
+    for (const QString& start : {toQt(platform::currentFolder().string()),
                                  QDir::homePath(), QStringLiteral("/")}) {
         if (Dir1->setPath(start))
             break;

@@ -56,7 +56,8 @@ void FitCaption(QWidget& control, int width)
     if (designPixels <= 0)
         return; // a font sized in points: nothing to measure from
     // The access-key mark takes no room of its own.
-    const QString text = QString(captionOf(control)).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    static const QRegularExpression accessMark(QStringLiteral("&(?!&)"));
+    const QString text = captionOf(control).remove(accessMark);
     const int room = roomForText(control, width);
     QFont font = control.font();
     int pixels = designPixels;

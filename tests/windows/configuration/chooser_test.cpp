@@ -38,7 +38,10 @@ struct Chooser : WindowTest {
     windows::SoundFileList& files() { return child<windows::SoundFileList>(*form, "File1"); }
     QRadioButton& beepMode() { return child<QRadioButton>(*form, "Option1(1)"); }
     QRadioButton& fileMode() { return child<QRadioButton>(*form, "Option1(0)"); }
-    void press(const char* name) { QTest::mouseClick(&child<QPushButton>(*form, name), Qt::LeftButton); }
+    void press(const char* name)
+    {
+        QTest::mouseClick(&child<QPushButton>(*form, name), Qt::LeftButton);
+    }
     void select(const QString& name)
     {
         const auto found = files().findItems(name, Qt::MatchExactly);
@@ -121,7 +124,8 @@ TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
                 << c.requester << "/" << c.slot << " " << field;
         }
         if (c.alarmFrame >= 0)
-            EXPECT_EQ(alarmFields, (std::map<int, QString>{{c.alarmFrame, QString::fromStdString(expected)}}));
+            EXPECT_EQ(alarmFields,
+                      (std::map<int, QString>{{c.alarmFrame, QString::fromStdString(expected)}}));
         else
             EXPECT_TRUE(alarmFields.empty());
         state.forms.unload(FormId::Form1);
