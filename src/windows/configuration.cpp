@@ -138,7 +138,7 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
     connect(Command1, &QPushButton::clicked, this,
             [this] { ToggleLanguage(state_, [this] { MettreEnLangue(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { backToWelcome(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
 
@@ -292,28 +292,28 @@ void Form1::Command2_Click()
     startup::WriteSettingNumber("carheures", s.carheures);
     startup::WriteSettingText("sonheures", s.sonheures);
 
-    s.cardemis = Check1->isChecked() ? 1 : 0;
-    if (Check1->isChecked() && Text2->text().isEmpty())
-        Text2->setText(QStringLiteral("beep"));
-    s.sondemis = fromQt(Text2->text());
-    startup::WriteSettingNumber("cardemis", s.cardemis);
-    startup::WriteSettingText("sondemis", s.sondemis);
-
-    s.carquarts = Check2->isChecked() ? 1 : 0;
-    if (Check2->isChecked() && Text3->text().isEmpty())
-        Text3->setText(QStringLiteral("beep"));
-    s.sonquarts = fromQt(Text3->text());
-    startup::WriteSettingNumber("carquarts", s.carquarts);
-    startup::WriteSettingText("sonquarts", s.sonquarts);
+    // The half-hour and quarter sounds: a ticked box with an empty field plays the beep; the
+    // field is stored whether its box is ticked or not.
+    const auto storeBoxAndSound = [](QCheckBox* box, QLineEdit* field, std::int16_t& flag,
+                                     std::string& sound, const char* flagKey,
+                                     const char* soundKey) {
+        flag = box->isChecked() ? 1 : 0;
+        if (box->isChecked() && field->text().isEmpty())
+            field->setText(QStringLiteral("beep"));
+        sound = fromQt(field->text());
+        startup::WriteSettingNumber(flagKey, flag);
+        startup::WriteSettingText(soundKey, sound);
+    };
+    storeBoxAndSound(Check1, Text2, s.cardemis, s.sondemis, "cardemis", "sondemis");
+    storeBoxAndSound(Check2, Text3, s.carquarts, s.sonquarts, "carquarts", "sonquarts");
 
     s.actifs = Check3->isChecked() ? 1 : 0;
     startup::WriteSettingNumber("actifs", s.actifs);
 
-    state_.forms.show(FormId::Form4);
-    state_.forms.unload(FormId::Form1);
+    backToWelcome();
 }
 
-void Form1::Command3_Click()
+void Form1::backToWelcome()
 {
     state_.forms.show(FormId::Form4);
     state_.forms.unload(FormId::Form1);

@@ -35,7 +35,8 @@ private:
     void Check1_Click();
     void Check2_Click();
     void Command2_Click();
-    void Command3_Click();
+    // Annuler, and the end of OK: nothing more is stored.
+    void backToWelcome();
     void Command4_Click();
     void Command5_Click();
     void showStartButtons(bool entryFound);
