@@ -30,12 +30,12 @@ bool fitsInSixteenBits(long result)
 
 } // namespace
 
-void PlaySoundSpec(platform::SoundDevice& device, const std::string& spec)
+void PlaySoundSpec(platform::SoundDevice& device, const std::string& soundName)
 {
-    if (spec == "beep")
+    if (soundName == "beep")
         device.beep();
     else
-        PlayFile(device, spec);
+        PlayFile(device, soundName);
 }
 
 void PlayFile(platform::SoundDevice& device, const std::string& path)

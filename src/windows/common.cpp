@@ -286,9 +286,9 @@ void SoundFieldMenu::popUpFor(std::int16_t slot, const QString& fieldText)
     menu_->popup(QCursor::pos());
 }
 
-void PlaySoundSpec(startup::ProgramState& state, const std::string& spec)
+void PlaySoundSpec(startup::ProgramState& state, const std::string& soundName)
 {
-    sound::PlaySoundSpec(state.services.sound, spec);
+    sound::PlaySoundSpec(state.services.sound, soundName);
 }
 
 } // namespace windows

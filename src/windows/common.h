@@ -172,11 +172,11 @@ private:
 class SoundReceiver {
 public:
     virtual ~SoundReceiver() = default;
-    virtual void setSoundField(std::int16_t slot, const QString& spec) = 0;
+    virtual void setSoundField(std::int16_t slot, const QString& soundName) = 0;
 };
 
 // Plays a sound field's text: exactly "beep" sounds the system beep, anything else goes to
 // PlayFile.
-void PlaySoundSpec(startup::ProgramState& state, const std::string& spec);
+void PlaySoundSpec(startup::ProgramState& state, const std::string& soundName);
 
 } // namespace windows

@@ -63,10 +63,10 @@ TEST_F(SoundDevice, SpecsThatNameNoWaveOrMidiFilePlayNothing)
         writeTone(file(name), 440, 0.3);
     writeMidiNote(file("tune.midi"), 69, 0.5);
 
-    for (const std::string spec :
+    for (const std::string name :
          {"missing.wav", "tone.wave", "tune.midi", "tone.wav ", "BEEP", ""}) {
-        SCOPED_TRACE("spec \"" + spec + "\"");
-        sound::PlayFile(device, spec);
+        SCOPED_TRACE("name \"" + name + "\"");
+        sound::PlayFile(device, name);
         waitSeconds(0.4);
         EXPECT_TRUE(soundingSpans(captured()).empty());
     }
