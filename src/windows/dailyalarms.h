@@ -1,0 +1,86 @@
+#pragma once
+
+// The daily-alarms window: four frames over the ten alarms, a scroll bar that moves them, a
+// sorted list of the named alarms, and per frame a Modify button that saves or deletes the
+// frame's alarm and a Restore button that throws its edits away. The frames are an editing
+// buffer: only Modify reaches the settings file and, through LoadAlarm, the alarm table.
+
+#include "windows/common.h"
+#include "windows/dailyalarms_rules.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace windows {
+
+struct Form6Captions;
+
+class Form6 final : public FormWindow, public SoundReceiver {
+public:
+    explicit Form6(startup::ProgramState& state);
+    ~Form6() override;
+
+    // Fills frame lequel (1 to 4) from the alarm it shows.
+    void Restauration(int lequel);
+    // Puts the four alarms after the scroll value into the frames, dropping every edit.
+    void RefreshFrames();
+    void FillAlarmList();
+    void MettreEnLangue();
+
+    // The sound chooser's result for frame `slot` (0 to 3).
+    void setSoundField(std::int16_t slot, const QString& spec) override;
+
+    SoundFieldMenu& contex() { return *contex_; }
+    int frameAlarm(int frame) const { return FrameAlarm_.at(frame); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Frame {
+        QGroupBox* frame;
+        QLineEdit* NomAlarme;
+        QLabel* Label4;
+        QLineEdit* HFeld;
+        QLineEdit* MFeld;
+        QCheckBox* Affich;
+        QCheckBox* ActifAlarme;
+        QLabel* Label5;
+        QLineEdit* SonAlarme;
+        QPushButton* Command1;
+        QPushButton* Command2;
+    };
+    void buildFrame(int i);
+    void applyCaptions(const Form6Captions& captions);
+    void Command1_Click(int i);
+    void Combo1_Click(int index);
+    void Command3_Click();
+    // A field left with a number beyond `latest`: the user is told and sent back to it.
+    void checkLeftField(QLineEdit* field, double latest);
+    void showHelp(const std::string& text);
+    // Which frame a watched control belongs to, or -1.
+    int frameOf(QObject* control, QLineEdit* Frame::*member) const;
+
+    QLabel* Label3_;
+    QLabel* Label2_;
+    QLabel* Label1_;
+    QComboBox* Combo1_;
+    QPushButton* Command3_;
+    QScrollBar* VScroll1_;
+    QLabel* HelpField_;
+    std::array<Frame, dailyalarms::kFrameCount> frames_{};
+    std::array<int, dailyalarms::kFrameCount> FrameAlarm_{};
+    std::unique_ptr<SoundFieldMenu> contex_;
+};
+
+} // namespace windows

@@ -1,0 +1,125 @@
+#include "windows/dailyalarms_rules.h"
+
+#include "startup/numbers.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <regex>
+
+namespace windows::dailyalarms {
+
+namespace {
+
+std::string twoCharacters(std::int16_t value)
+{
+    std::string digits = std::to_string(value);
+    return digits.size() == 1 ? "0" + digits : digits;
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// The settings file drops the blanks around a value, so a name of blanks alone would come
+// back as a free slot that may still be active: the engine would fire an alarm that the
+// window neither lists nor lets the user delete.
+bool nameless(const std::string& name) { return std::all_of(name.begin(), name.end(), blank); }
+
+} // namespace
+
+std::uint32_t AlarmColour(int alarm) { return alarm % 2 != 0 ? 0x00FFFF00u : 0x00C0FFFFu; }
+
+std::string AlarmListItem(const startup::Alarm& alarm)
+{
+    return twoCharacters(alarm.heure) + "-" + twoCharacters(alarm.minute) + "  " + alarm.nom;
+}
+
+std::vector<std::string> AlarmListItems(const startup::Alarms& alarms)
+{
+    std::vector<std::string> items;
+    for (int n = 1; n <= startup::kAlarmCount; ++n)
+        if (!alarms[n].nom.empty())
+            items.push_back(AlarmListItem(alarms[n]));
+    // Without regard to case, as a sorted list box orders its items; identical-but-for-case
+    // items then keep one fixed order.
+    std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
+        const QString qa = QString::fromStdString(a);
+        const QString qb = QString::fromStdString(b);
+        const int folded = qa.compare(qb, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : qa < qb;
+    });
+    return items;
+}
+
+std::optional<int> ScrollValueForItem(const startup::Alarms& alarms, const std::string& item)
+{
+    // The item is read back by position: hour in characters 1-2, minute in 4-5, name from 8.
+    // An hour or minute wider than two characters therefore matches nothing.
+    const std::int16_t hour = startup::ReadNumber(item.substr(0, 2));
+    const std::int16_t minute = item.size() > 3 ? startup::ReadNumber(item.substr(3, 2)) : 0;
+    const std::string name = item.size() > 7 ? item.substr(7) : std::string();
+    for (int n = 1; n <= startup::kAlarmCount; ++n) {
+        const startup::Alarm& a = alarms[n];
+        if (a.heure == hour && a.minute == minute && a.nom == name)
+            return std::min(n - 1, kScrollMaximum);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> WholeNumber(const std::string& text)
+{
+    static const std::regex number(R"([ \t]*[+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?[ \t]*)");
+    if (!std::regex_match(text, number))
+        return std::nullopt;
+    return startup::LeadingNumber(text);
+}
+
+bool BeyondOnLeaving(const std::string& text, double latest)
+{
+    const std::optional<double> value = WholeNumber(text);
+    return value && *value > latest;
+}
+
+ModifyAction DecideModify(const std::string& nameField, const startup::Alarm& stored)
+{
+    return nameField.empty() && !stored.nom.empty() ? ModifyAction::Delete : ModifyAction::Save;
+}
+
+bool SaveAccepted(const std::string& name, const std::string& hour, const std::string& minute)
+{
+    if (nameless(name))
+        return false;
+    const std::optional<double> h = WholeNumber(hour);
+    const std::optional<double> m = WholeNumber(minute);
+    return h && m && *h <= kLatestHour && *m <= kLatestMinute;
+}
+
+bool HourKeyAccepted(char32_t character)
+{
+    return (character >= U'0' && character <= U'9') || character == U'\b';
+}
+
+std::string NameHelp(std::int16_t langue)
+{
+    switch (langue) {
+    case 0:
+        return "You can type in this text-field the name of the alarm";
+    case 1:
+        return "Tapez dans ce champ le nom de l'alarme";
+    default:
+        return {};
+    }
+}
+
+std::string HourHelp(std::int16_t langue)
+{
+    switch (langue) {
+    case 0:
+        return "Type in this text-field the HOUR of the alarm (don't type 11:00 PM but 23:00)";
+    case 1:
+        return "Tapez dans ce champ l'heure de l'alarme";
+    default:
+        return {};
+    }
+}
+
+} // namespace windows::dailyalarms

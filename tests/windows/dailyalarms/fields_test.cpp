@@ -1,0 +1,130 @@
+#include "window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTimer>
+
+TEST_F(DailyAlarmsTest, HourFieldTakesOnlyDigitsWhileTheMinuteFieldTakesAnything)
+{
+    open();
+    hour(0).clear();
+    QTest::keyClicks(&hour(0), "a1:-");
+    QTest::keyClicks(&hour(0), "2");
+    EXPECT_EQ(hour(0).text(), "12");
+    QTest::keyClick(&hour(0), Qt::Key_Backspace);
+    EXPECT_EQ(hour(0).text(), "1");
+    // Control characters are dropped: Ctrl+V pastes nothing.
+    QApplication::clipboard()->setText("99");
+    QTest::keyClick(&hour(0), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(hour(0).text(), "1");
+    // At most two characters.
+    QTest::keyClicks(&hour(0), "234");
+    EXPECT_EQ(hour(0).text(), "12");
+
+    minute(0).clear();
+    QTest::keyClicks(&minute(0), "a-");
+    EXPECT_EQ(minute(0).text(), "a-");
+}
+
+class LeavingFieldTest : public DailyAlarmsTest {
+protected:
+    // Types a text into a field, moves the focus to the name field and lets the check run.
+    void leave(QLineEdit& field, const QString& text)
+    {
+        field.setFocus();
+        field.setText(text);
+        nom(0).setFocus();
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(LeavingFieldTest, FieldBeyondTheClockComplainsAndTakesTheFocusBack)
+{
+    open();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    struct Case {
+        QLineEdit* field;
+        QString text;
+        bool complains;
+    };
+    const std::vector<Case> cases = {
+        {&hour(1), "24", true},    {&hour(1), "23", false},  {&minute(2), "60", true},
+        {&minute(2), "59", false}, {&minute(2), "-5", false}, {&minute(2), "ab", false},
+        {&hour(1), "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.field->objectName() + " " + c.text).toStdString());
+        program.box.shown.clear();
+        leave(*c.field, c.text);
+        if (c.complains) {
+            EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR !"});
+            EXPECT_EQ(program.box.shown[0].style, 0);
+            EXPECT_TRUE(c.field->hasFocus());
+        } else {
+            EXPECT_TRUE(program.box.shown.empty());
+            EXPECT_TRUE(nom(0).hasFocus());
+        }
+        EXPECT_EQ(c.field->text(), c.text);
+    }
+}
+
+TEST_F(LeavingFieldTest, SwitchingToAnotherWindowIsNoLeaving)
+{
+    open();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    hour(0).setFocus();
+    hour(0).setText("24");
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(&hour(0), &out);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(program.box.shown.empty());
+}
+
+class SoundFieldTest : public DailyAlarmsTest {
+protected:
+    // Clicks a sound field and closes the menu it pops up; returns whether a menu showed.
+    bool clickSoundField(int i)
+    {
+        bool popped = false;
+        QTimer::singleShot(0, [&popped] {
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                popped = true;
+                menu->close();
+            }
+        });
+        QTest::mouseClick(&sound(i), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        return popped;
+    }
+};
+
+TEST_F(SoundFieldTest, ClickPopsUpTheMenuForThatFrame)
+{
+    open(alarmKeys(3, "Tea", 16, 0, true, false, "/s/tea.wav"));
+    EXPECT_TRUE(clickSoundField(2));
+    EXPECT_EQ(state.SoundSlot, 2);
+    EXPECT_TRUE(window().contex().ecouter().isEnabled());
+
+    sound(1).clear();
+    EXPECT_TRUE(clickSoundField(1));
+    EXPECT_EQ(state.SoundSlot, 1);
+    EXPECT_FALSE(window().contex().ecouter().isEnabled());
+    // Changing the sound still works from an empty field.
+    window().contex().changer().trigger();
+    EXPECT_EQ(state.SoundRequester, 2);
+    EXPECT_EQ(chooserShown, 1);
+}
+
+TEST_F(SoundFieldTest, ListenPlaysTheFieldThatTheSlotNames)
+{
+    open(alarmKeys(1, "Tea", 16, 0, true, false, "/s/tea.wav"));
+    clickSoundField(0);
+    window().contex().ecouter().trigger();
+    clickSoundField(1);
+    window().contex().ecouter().trigger();
+    EXPECT_EQ(program.sound.calls, (std::vector<std::string>{"wave:/s/tea.wav", "beep"}));
+}

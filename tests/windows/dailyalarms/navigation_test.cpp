@@ -1,0 +1,84 @@
+#include "window_fixture.h"
+
+namespace {
+
+// Alarms 1, 7 and 9 named, listed in this order by time.
+std::string threeAlarms()
+{
+    return alarmKeys(1, "One", 6, 0) + alarmKeys(7, "Seven", 7, 0)
+        + alarmKeys(9, "Nine", 9, 0);
+}
+
+} // namespace
+
+TEST_F(DailyAlarmsTest, ChoosingAnItemShowsItsAlarmInTheTopFrameOrAmongTheLastFour)
+{
+    open(threeAlarms());
+    ASSERT_EQ(listItems(), (std::vector<std::string>{"06-00  One", "07-00  Seven", "09-00  Nine"}));
+    struct Case {
+        int item, scroll, frameIndex;
+        std::string caption;
+    };
+    for (const Case& c : std::vector<Case>{{2, 6, 2, "#9"}, {0, 0, 0, "#1"}, {1, 6, 0, "#7"}}) {
+        SCOPED_TRACE(c.caption);
+        choose(c.item);
+        EXPECT_EQ(scrollBar().value(), c.scroll);
+        EXPECT_EQ(frame(c.frameIndex).caption, c.caption);
+    }
+}
+
+TEST_F(DailyAlarmsTest, ChoiceThatLeavesTheScrollBarWhereItIsKeepsEveryEdit)
+{
+    open(threeAlarms());
+    scrollBar().setValue(6);
+    for (int i = 0; i < 4; ++i)
+        nom(i).setText(QStringLiteral("edit %1").arg(i));
+    choose(2); // alarm 9, already in view
+    choose(1); // alarm 7, already in view
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(frame(i).name, "edit " + std::to_string(i));
+}
+
+TEST_F(DailyAlarmsTest, ScrollingByOneLosesWhatWasTyped)
+{
+    open(threeAlarms());
+    edit(1, "Typed", "5", "5");
+    scrollDownOne();
+    scrollBar().triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(frame(1), (FrameView{"#2", "", "0", "0", false, false, "beep"}));
+}
+
+TEST_F(DailyAlarmsTest, IdenticalItemsBothBringTheFirstAlarmIntoView)
+{
+    open(alarmKeys(4, "Tea", 16, 0) + alarmKeys(8, "Tea", 16, 0));
+    ASSERT_EQ(listItems(), (std::vector<std::string>{"16-00  Tea", "16-00  Tea"}));
+    for (int item : {1, 0}) {
+        scrollBar().setValue(6);
+        choose(item);
+        EXPECT_EQ(scrollBar().value(), 3);
+        EXPECT_EQ(frame(0).caption, "#4");
+    }
+}
+
+TEST_F(DailyAlarmsTest, HandEditedHourOfThreeDigitsIsListedButFoundNowhere)
+{
+    open(alarmKeys(2, "Odd", 123, 5));
+    ASSERT_EQ(listItems(), std::vector<std::string>{"123-05  Odd"});
+    scrollBar().setValue(1);
+    nom(0).setText("kept");
+    choose(0);
+    EXPECT_EQ(scrollBar().value(), 1);
+    EXPECT_EQ(frame(0).name, "kept");
+}
+
+TEST_F(DailyAlarmsTest, RestoreRefillsOnlyItsOwnFrame)
+{
+    open(alarmKeys(1, "Tea", 16, 0) + alarmKeys(2, "Coffee", 8, 0));
+    edit(0, "x", "1", "2");
+    message(0).setChecked(true);
+    sound(0).setText("/s/a.wav");
+    edit(1, "y", "3", "4");
+    restore(0).click();
+    EXPECT_EQ(frame(0), (FrameView{"#1", "Tea", "16", "0", false, true, "beep"}));
+    EXPECT_EQ(frame(1).name, "y");
+}
