@@ -326,7 +326,7 @@ void Form6::Command1_Click(int i)
         f.ActifAlarme->setChecked(false);
         f.SonAlarme->clear();
     } else if (!SaveAccepted(fromQt(f.NomAlarme->text()), fromQt(f.HFeld->text()),
-                             fromQt(f.MFeld->text()))) {
+                             fromQt(f.MFeld->text()), fromQt(f.SonAlarme->text()))) {
         // An empty title carries the application's.
         box.show("ERROR !!", platform::MB_OK, "");
         return;

@@ -24,6 +24,10 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 // window neither lists nor lets the user delete.
 bool nameless(const std::string& name) { return std::all_of(name.begin(), name.end(), blank); }
 
+// A line break in a value would end the key's line early and let the rest of the text stand in
+// the file as keys of its own. A text field takes one when text is pasted into it.
+bool oneLine(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
+
 } // namespace
 
 std::uint32_t AlarmColour(int alarm) { return alarm % 2 != 0 ? 0x00FFFF00u : 0x00C0FFFFu; }
@@ -84,9 +88,10 @@ ModifyAction DecideModify(const std::string& nameField, const startup::Alarm& st
     return nameField.empty() && !stored.nom.empty() ? ModifyAction::Delete : ModifyAction::Save;
 }
 
-bool SaveAccepted(const std::string& name, const std::string& hour, const std::string& minute)
+bool SaveAccepted(const std::string& name, const std::string& hour, const std::string& minute,
+                  const std::string& sound)
 {
-    if (nameless(name))
+    if (nameless(name) || !oneLine(name) || !oneLine(sound))
         return false;
     const std::optional<double> h = WholeNumber(hour);
     const std::optional<double> m = WholeNumber(minute);

@@ -51,9 +51,11 @@ enum class ModifyAction { Save, Delete };
 // Clearing the name of an alarm in use deletes it; everything else is a save.
 ModifyAction DecideModify(const std::string& nameField, const startup::Alarm& stored);
 
-// Whether a save may go ahead: a name, and an hour and a minute that are whole numbers within
-// the clock (negative numbers pass, as they always have).
-bool SaveAccepted(const std::string& name, const std::string& hour, const std::string& minute);
+// Whether a save may go ahead: a name, an hour and a minute that are whole numbers within the
+// clock (negative numbers pass, as they always have), and a name and sound that fit on the one
+// line the settings file gives each key.
+bool SaveAccepted(const std::string& name, const std::string& hour, const std::string& minute,
+                  const std::string& sound);
 
 // An hour field takes only digits and backspace; every other character, control characters
 // included, is dropped before it reaches the field.

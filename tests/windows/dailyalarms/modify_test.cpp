@@ -38,6 +38,8 @@ TEST_F(DailyAlarmsTest, ModifyRefusesWhatIsNoClockTimeAndKeepsTheEdits)
     const std::vector<Case> cases = {
         {"Tea", "24", "0"}, {"Tea", "7", "60"}, {"Tea", "", "0"}, {"Tea", "7", ""},
         {"Tea", "7", "ab"}, {"Tea", "7", "5x"}, {"  ", "7", "5"},
+        // Pasted text may hold a line break, which would write keys of its own.
+        {"Tea\nActifAlarm9= 1", "7", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.name + "|" + c.hour + "|" + c.minute).toStdString());

@@ -39,6 +39,7 @@ TEST(AlarmRules, SaveNeedsANameAndAClockTimeWrittenAsNumbers)
     struct Case {
         std::string name, hour, minute;
         bool accepted;
+        std::string sound = "beep";
     };
     const std::vector<Case> cases = {
         {"Tea", "0", "0", true},    {"Tea", "23", "59", true},  {"Tea", "07", "05", true},
@@ -47,10 +48,13 @@ TEST(AlarmRules, SaveNeedsANameAndAClockTimeWrittenAsNumbers)
         {"Tea", "7", "", false},    {"Tea", "24", "5", false},  {"Tea", "7", "60", false},
         {"Tea", "7", "ab", false},  {"Tea", "7", "5x", false},  {"Tea", "1a", "5", false},
         {"Tea", "7", "-", false},
+        // A line break would split the key's line in the settings file.
+        {"Tea\nActifAlarm5=1", "7", "5", false}, {"Tea\r", "7", "5", false},
+        {"Tea", "7", "5", false, "/s/a\nb.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("name '" + c.name + "' hour '" + c.hour + "' minute '" + c.minute + "'");
-        EXPECT_EQ(SaveAccepted(c.name, c.hour, c.minute), c.accepted);
+        EXPECT_EQ(SaveAccepted(c.name, c.hour, c.minute, c.sound), c.accepted);
     }
 }
 
