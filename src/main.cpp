@@ -8,6 +8,7 @@
 #include "windows/about.h"
 #include "windows/chooser.h"
 #include "windows/configuration.h"
+#include "windows/dailyalarms.h"
 #include "windows/welcome.h"
 
 #include <QApplication>
@@ -53,6 +54,8 @@ int main(int argc, char** argv)
                            [&state] { return std::make_unique<windows::Form4>(state); });
     state.forms.setFactory(startup::FormId::Form5,
                            [&state] { return std::make_unique<windows::Form5>(state); });
+    state.forms.setFactory(startup::FormId::Form6,
+                           [&state] { return std::make_unique<windows::Form6>(state); });
 
     platform::SingleInstance instance(platform::programFolder() / platform::programFileName());
     if (!startup::Main(state, commandLine(argc, argv), instance.alreadyRunning()))

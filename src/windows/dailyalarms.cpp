@@ -15,17 +15,22 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-namespace windows {
+namespace windows
+{
 
 using namespace dailyalarms;
 
-namespace {
+namespace
+{
 
 // An unfilled rectangle drawn beneath the controls, its border inside its bounds.
-class OutlineShape final : public QWidget {
+class OutlineShape final : public QWidget
+{
 public:
     OutlineShape(QWidget* parent, QColor border, int borderWidth)
-        : QWidget(parent), border_(border), width_(borderWidth)
+        : QWidget(parent)
+        , border_(border)
+        , width_(borderWidth)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -48,15 +53,23 @@ private:
     int width_;
 };
 
+// Control arrays keep their design name with the element's index: "HFeld(2)".
+QString element(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(name).arg(i);
+}
+
+// A control's back colour: the role it fills its background with (a check box fills with the
+// button colour, a label or frame with the window colour).
 void setBackColour(QWidget* widget, QColor colour)
 {
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
+    palette.setColor(widget->backgroundRole(), colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
 
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect geometry)
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -64,9 +77,6 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect 
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
-
-// Control arrays keep their design name with the element's index: "HFeld(2)".
-QString element(const char* name, int i) { return QStringLiteral("%1(%2)").arg(name).arg(i); }
 
 const QString kDeleteQuestion = QStringLiteral("Supprimer l'alarme / Delete the alarm ?");
 
@@ -84,15 +94,14 @@ struct Form6Captions {
     const char* Command2;
 };
 
-namespace {
+namespace
+{
 
-constexpr Form6Captions kFrench{
-    "Alarmes quotidiennes", "Un freeware de Ostrel Vandrecke", "Alarmes quotidiennes", "Fermer",
-    "Afficher un message",  "Alarme active",                   "Son :",                "Modifier",
-    "Restaurer"};
-constexpr Form6Captions kEnglish{
-    "Daily alarms", "A freeware of Ostrel Vandrecke", "Daily alarms", "Close",
-    "Display a message-box", "Active alarme", "Snd :", "Modify", "Restore"};
+constexpr Form6Captions kFrench { "Alarmes quotidiennes", "Un freeware de Ostrel Vandrecke",
+    "Alarmes quotidiennes", "Fermer", "Afficher un message", "Alarme active", "Son :", "Modifier",
+    "Restaurer" };
+constexpr Form6Captions kEnglish { "Daily alarms", "A freeware of Ostrel Vandrecke", "Daily alarms",
+    "Close", "Display a message-box", "Active alarme", "Snd :", "Modify", "Restore" };
 
 // The window was designed with the French texts; only its caption waits for a language.
 constexpr Form6Captions designCaptions()
@@ -104,13 +113,14 @@ constexpr Form6Captions designCaptions()
 
 } // namespace
 
-Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::Form6)
+Form6::Form6(startup::ProgramState& state)
+    : FormWindow(state, startup::FormId::Form6)
 {
     setObjectName("Form6");
     // The design gives the client area; the frame is the window manager's.
     setFixedSize(twips(7875), twips(5775));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(
+        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     Label3_ = makeLabel(this, "Label3", "Horlobronzix", twipsRect(0, 0, 2415, 495));
     setBackColour(Label3_, bgr(0x00C0FFFF));
@@ -179,22 +189,25 @@ Form6::~Form6() = default;
 
 void Form6::buildFrame(int i)
 {
-    static constexpr int kTops[kFrameCount] = {960, 2040, 3120, 4200};
+    static constexpr int kTops[kFrameCount] = { 960, 2040, 3120, 4200 };
     Frame& f = frames_[i];
     f.frame = new QGroupBox(this);
     f.frame->setObjectName(element("Frame1", i));
     f.frame->setGeometry(twipsRect(120, kTops[i], 7335, i == kFrameCount - 1 ? 1095 : 975));
+
+    // Labels first: they lie beneath the fields and boxes they touch.
+    f.Label4 = makeLabel(f.frame, element("Label4", i), "H      M", twipsRect(120, 240, 735, 255));
+    setBackColour(f.Label4, bgr(0x00C0C000));
+
+    f.Label5 = makeLabel(f.frame, element("Label5", i), {}, twipsRect(2760, 480, 615, 255));
+    f.Label5->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     f.NomAlarme = new QLineEdit(f.frame);
     f.NomAlarme->setObjectName(element("NomAlarme", i));
     f.NomAlarme->setGeometry(twipsRect(960, 0, 6255, 285));
     // Filled by the window or typed: either way the help line explains the field.
     connect(f.NomAlarme, &QLineEdit::textChanged, this,
-            [this] { showHelp(NameHelp(state_.settings.langue)); });
-
-    f.Label4 = makeLabel(f.frame, "", "H      M", twipsRect(120, 240, 735, 255));
-    f.Label4->setObjectName(element("Label4", i));
-    setBackColour(f.Label4, bgr(0x00C0C000));
+        [this] { showHelp(NameHelp(state_.settings.langue)); });
 
     f.HFeld = new QLineEdit(f.frame);
     f.HFeld->setObjectName(element("HFeld", i));
@@ -216,10 +229,6 @@ void Form6::buildFrame(int i)
     f.ActifAlarme = new QCheckBox(f.frame);
     f.ActifAlarme->setObjectName(element("ActifAlarme", i));
     f.ActifAlarme->setGeometry(twipsRect(960, 600, 1695, 255));
-
-    f.Label5 = makeLabel(f.frame, "", {}, twipsRect(2760, 480, 615, 255));
-    f.Label5->setObjectName(element("Label5", i));
-    f.Label5->setAlignment(Qt::AlignRight | Qt::AlignTop);
 
     f.SonAlarme = new QLineEdit(f.frame);
     f.SonAlarme->setObjectName(element("SonAlarme", i));
@@ -275,8 +284,8 @@ void Form6::Restauration(int lequel)
     frame.SonAlarme->setText(toQt(alarm.son));
     frame.frame->setTitle(QStringLiteral("#%1").arg(k));
     const QColor colour = bgr(AlarmColour(k));
-    for (QWidget* w : {static_cast<QWidget*>(frame.frame), static_cast<QWidget*>(frame.Affich),
-                       static_cast<QWidget*>(frame.ActifAlarme)})
+    for (QWidget* w : { static_cast<QWidget*>(frame.frame), static_cast<QWidget*>(frame.Affich),
+             static_cast<QWidget*>(frame.ActifAlarme) })
         setBackColour(w, colour);
 }
 
@@ -312,10 +321,9 @@ void Form6::Command1_Click(int i)
     Frame& f = frames_[i];
     platform::MessageBox& box = state_.services.messageBox;
     if (DecideModify(fromQt(f.NomAlarme->text()), state_.alarms[k]) == ModifyAction::Delete) {
-        const int answer
-            = box.show(fromQt(kDeleteQuestion),
-                       platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SYSTEMMODAL,
-                       "Horlobronzix");
+        const int answer = box.show(fromQt(kDeleteQuestion),
+            platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SYSTEMMODAL,
+            "Horlobronzix");
         if (answer != platform::IDYES) {
             Restauration(i + 1);
             return;
@@ -326,7 +334,7 @@ void Form6::Command1_Click(int i)
         f.ActifAlarme->setChecked(false);
         f.SonAlarme->clear();
     } else if (!SaveAccepted(fromQt(f.NomAlarme->text()), fromQt(f.HFeld->text()),
-                             fromQt(f.MFeld->text()), fromQt(f.SonAlarme->text()))) {
+                   fromQt(f.MFeld->text()), fromQt(f.SonAlarme->text()))) {
         // An empty title carries the application's.
         box.show("ERROR !!", platform::MB_OK, "");
         return;
@@ -334,9 +342,10 @@ void Form6::Command1_Click(int i)
 
     using startup::AlarmKey;
     startup::WriteSettingText(AlarmKey("NomAlarm", k), fromQt(f.NomAlarme->text()));
-    startup::WriteSettingNumber(AlarmKey("HeureAlarm", k), startup::ReadNumber(fromQt(f.HFeld->text())));
-    startup::WriteSettingNumber(AlarmKey("MinuteAlarm", k),
-                                startup::ReadNumber(fromQt(f.MFeld->text())));
+    startup::WriteSettingNumber(
+        AlarmKey("HeureAlarm", k), startup::ReadNumber(fromQt(f.HFeld->text())));
+    startup::WriteSettingNumber(
+        AlarmKey("MinuteAlarm", k), startup::ReadNumber(fromQt(f.MFeld->text())));
     startup::WriteSettingText(AlarmKey("SonAlarm", k), fromQt(f.SonAlarme->text()));
     startup::WriteSettingNumber(AlarmKey("MessageAlarm", k), f.Affich->isChecked() ? 1 : 0);
     startup::WriteSettingNumber(AlarmKey("ActifAlarm", k), f.ActifAlarme->isChecked() ? 1 : 0);
@@ -357,7 +366,10 @@ void Form6::setSoundField(std::int16_t slot, const QString& spec)
         frames_[slot].SonAlarme->setText(spec);
 }
 
-void Form6::showHelp(const std::string& text) { HelpField_->setText(toQt(text)); }
+void Form6::showHelp(const std::string& text)
+{
+    HelpField_->setText(toQt(text));
+}
 
 void Form6::checkLeftField(QLineEdit* field, double latest)
 {

@@ -21,11 +21,13 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-namespace windows {
+namespace windows
+{
 
 struct Form6Captions;
 
-class Form6 final : public FormWindow, public SoundReceiver {
+class Form6 final : public FormWindow, public SoundReceiver
+{
 public:
     explicit Form6(startup::ProgramState& state);
     ~Form6() override;
@@ -78,8 +80,8 @@ private:
     QPushButton* Command3_;
     QScrollBar* VScroll1_;
     QLabel* HelpField_;
-    std::array<Frame, dailyalarms::kFrameCount> frames_{};
-    std::array<int, dailyalarms::kFrameCount> FrameAlarm_{};
+    std::array<Frame, dailyalarms::kFrameCount> frames_ {};
+    std::array<int, dailyalarms::kFrameCount> FrameAlarm_ {};
     std::unique_ptr<SoundFieldMenu> contex_;
 };
 

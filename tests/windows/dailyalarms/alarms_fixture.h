@@ -13,18 +13,18 @@
 
 // One alarm's keys in the settings file.
 inline std::string alarmKeys(int n, const std::string& name, int hour, int minute,
-                             bool active = true, bool message = false,
-                             const std::string& sound = "beep")
+    bool active = true, bool message = false, const std::string& sound = "beep")
 {
     const std::string k = std::to_string(n);
     return "NomAlarm" + k + "=" + name + "\nHeureAlarm" + k + "=" + std::to_string(hour)
-        + "\nMinuteAlarm" + k + "=" + std::to_string(minute) + "\nSonAlarm" + k + "="
-        + sound + "\nMessageAlarm" + k + "=" + (message ? "1" : "0") + "\nActifAlarm" + k
-        + "=" + (active ? "1" : "0") + "\n";
+        + "\nMinuteAlarm" + k + "=" + std::to_string(minute) + "\nSonAlarm" + k + "=" + sound
+        + "\nMessageAlarm" + k + "=" + (message ? "1" : "0") + "\nActifAlarm" + k + "="
+        + (active ? "1" : "0") + "\n";
 }
 
 // A program state whose alarm table comes from a settings file, as the program's does.
-class AlarmTableTest : public ::testing::Test {
+class AlarmTableTest : public ::testing::Test
+{
 protected:
     void TearDown() override
     {

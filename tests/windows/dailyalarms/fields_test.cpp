@@ -28,7 +28,8 @@ TEST_F(DailyAlarmsTest, HourFieldTakesOnlyDigitsWhileTheMinuteFieldTakesAnything
     EXPECT_EQ(minute(0).text(), "a-");
 }
 
-class LeavingFieldTest : public DailyAlarmsTest {
+class LeavingFieldTest : public DailyAlarmsTest
+{
 protected:
     // Types a text into a field, moves the focus to the name field and lets the check run.
     void leave(QLineEdit& field, const QString& text)
@@ -51,16 +52,20 @@ TEST_F(LeavingFieldTest, FieldBeyondTheClockComplainsAndTakesTheFocusBack)
         bool complains;
     };
     const std::vector<Case> cases = {
-        {&hour(1), "24", true},    {&hour(1), "23", false},  {&minute(2), "60", true},
-        {&minute(2), "59", false}, {&minute(2), "-5", false}, {&minute(2), "ab", false},
-        {&hour(1), "", false},
+        { &hour(1), "24", true },
+        { &hour(1), "23", false },
+        { &minute(2), "60", true },
+        { &minute(2), "59", false },
+        { &minute(2), "-5", false },
+        { &minute(2), "ab", false },
+        { &hour(1), "", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.field->objectName() + " " + c.text).toStdString());
         program.box.shown.clear();
         leave(*c.field, c.text);
         if (c.complains) {
-            EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR !"});
+            EXPECT_EQ(boxTexts(), std::vector<std::string> { "ERROR !" });
             EXPECT_EQ(program.box.shown[0].style, 0);
             EXPECT_TRUE(c.field->hasFocus());
         } else {
@@ -84,7 +89,8 @@ TEST_F(LeavingFieldTest, SwitchingToAnotherWindowIsNoLeaving)
     EXPECT_TRUE(program.box.shown.empty());
 }
 
-class SoundFieldTest : public DailyAlarmsTest {
+class SoundFieldTest : public DailyAlarmsTest
+{
 protected:
     // Clicks a sound field and closes the menu it pops up; returns whether a menu showed.
     bool clickSoundField(int i)
@@ -126,5 +132,5 @@ TEST_F(SoundFieldTest, ListenPlaysTheFieldThatTheSlotNames)
     window().contex().ecouter().trigger();
     clickSoundField(1);
     window().contex().ecouter().trigger();
-    EXPECT_EQ(program.sound.calls, (std::vector<std::string>{"wave:/s/tea.wav", "beep"}));
+    EXPECT_EQ(program.sound.calls, (std::vector<std::string> { "wave:/s/tea.wav", "beep" }));
 }

@@ -1,12 +1,12 @@
 #include "window_fixture.h"
 
-namespace {
+namespace
+{
 
 // Alarms 1, 7 and 9 named, listed in this order by time.
 std::string threeAlarms()
 {
-    return alarmKeys(1, "One", 6, 0) + alarmKeys(7, "Seven", 7, 0)
-        + alarmKeys(9, "Nine", 9, 0);
+    return alarmKeys(1, "One", 6, 0) + alarmKeys(7, "Seven", 7, 0) + alarmKeys(9, "Nine", 9, 0);
 }
 
 } // namespace
@@ -14,12 +14,14 @@ std::string threeAlarms()
 TEST_F(DailyAlarmsTest, ChoosingAnItemShowsItsAlarmInTheTopFrameOrAmongTheLastFour)
 {
     open(threeAlarms());
-    ASSERT_EQ(listItems(), (std::vector<std::string>{"06-00  One", "07-00  Seven", "09-00  Nine"}));
+    ASSERT_EQ(
+        listItems(), (std::vector<std::string> { "06-00  One", "07-00  Seven", "09-00  Nine" }));
     struct Case {
         int item, scroll, frameIndex;
         std::string caption;
     };
-    for (const Case& c : std::vector<Case>{{2, 6, 2, "#9"}, {0, 0, 0, "#1"}, {1, 6, 0, "#7"}}) {
+    for (const Case& c :
+        std::vector<Case> { { 2, 6, 2, "#9" }, { 0, 0, 0, "#1" }, { 1, 6, 0, "#7" } }) {
         SCOPED_TRACE(c.caption);
         choose(c.item);
         EXPECT_EQ(scrollBar().value(), c.scroll);
@@ -45,14 +47,14 @@ TEST_F(DailyAlarmsTest, ScrollingByOneLosesWhatWasTyped)
     edit(1, "Typed", "5", "5");
     scrollDownOne();
     scrollBar().triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(frame(1), (FrameView{"#2", "", "0", "0", false, false, "beep"}));
+    EXPECT_EQ(frame(1), (FrameView { "#2", "", "0", "0", false, false, "beep" }));
 }
 
 TEST_F(DailyAlarmsTest, IdenticalItemsBothBringTheFirstAlarmIntoView)
 {
     open(alarmKeys(4, "Tea", 16, 0) + alarmKeys(8, "Tea", 16, 0));
-    ASSERT_EQ(listItems(), (std::vector<std::string>{"16-00  Tea", "16-00  Tea"}));
-    for (int item : {1, 0}) {
+    ASSERT_EQ(listItems(), (std::vector<std::string> { "16-00  Tea", "16-00  Tea" }));
+    for (int item : { 1, 0 }) {
         scrollBar().setValue(6);
         choose(item);
         EXPECT_EQ(scrollBar().value(), 3);
@@ -63,7 +65,7 @@ TEST_F(DailyAlarmsTest, IdenticalItemsBothBringTheFirstAlarmIntoView)
 TEST_F(DailyAlarmsTest, HandEditedHourOfThreeDigitsIsListedButFoundNowhere)
 {
     open(alarmKeys(2, "Odd", 123, 5));
-    ASSERT_EQ(listItems(), std::vector<std::string>{"123-05  Odd"});
+    ASSERT_EQ(listItems(), std::vector<std::string> { "123-05  Odd" });
     scrollBar().setValue(1);
     nom(0).setText("kept");
     choose(0);
@@ -79,6 +81,6 @@ TEST_F(DailyAlarmsTest, RestoreRefillsOnlyItsOwnFrame)
     sound(0).setText("/s/a.wav");
     edit(1, "y", "3", "4");
     restore(0).click();
-    EXPECT_EQ(frame(0), (FrameView{"#1", "Tea", "16", "0", false, true, "beep"}));
+    EXPECT_EQ(frame(0), (FrameView { "#1", "Tea", "16", "0", false, true, "beep" }));
     EXPECT_EQ(frame(1).name, "y");
 }

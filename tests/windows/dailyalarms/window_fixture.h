@@ -18,9 +18,13 @@
 #include <vector>
 
 // Stands in for the windows this one opens: the welcome window and the sound chooser.
-class StubWindow final : public QObject, public startup::Form {
+class StubWindow final : public QObject, public startup::Form
+{
 public:
-    explicit StubWindow(int& shown) : shown_(shown) { }
+    explicit StubWindow(int& shown)
+        : shown_(shown)
+    {
+    }
     void bringForward() override { ++shown_; }
     QObject& object() override { return *this; }
 
@@ -43,17 +47,18 @@ inline std::ostream& operator<<(std::ostream& out, const FrameView& f)
 }
 
 // The daily-alarms window opened over an alarm table loaded from a settings file.
-class DailyAlarmsTest : public AlarmTableTest {
+class DailyAlarmsTest : public AlarmTableTest
+{
 protected:
     void SetUp() override
     {
         state.settings.langue = 0;
-        state.forms.setFactory(startup::FormId::Form4,
-                               [this] { return std::make_unique<StubWindow>(welcomeShown); });
-        state.forms.setFactory(startup::FormId::Form2,
-                               [this] { return std::make_unique<StubWindow>(chooserShown); });
-        state.forms.setFactory(startup::FormId::Form6,
-                               [this] { return std::make_unique<windows::Form6>(state); });
+        state.forms.setFactory(
+            startup::FormId::Form4, [this] { return std::make_unique<StubWindow>(welcomeShown); });
+        state.forms.setFactory(
+            startup::FormId::Form2, [this] { return std::make_unique<StubWindow>(chooserShown); });
+        state.forms.setFactory(
+            startup::FormId::Form6, [this] { return std::make_unique<windows::Form6>(state); });
     }
 
     windows::Form6& open(const std::string& keys = {})
@@ -88,13 +93,9 @@ protected:
 
     FrameView frame(int i)
     {
-        return {control<QGroupBox>("Frame1", i).title().toStdString(),
-                nom(i).text().toStdString(),
-                hour(i).text().toStdString(),
-                minute(i).text().toStdString(),
-                message(i).isChecked(),
-                active(i).isChecked(),
-                sound(i).text().toStdString()};
+        return { control<QGroupBox>("Frame1", i).title().toStdString(), nom(i).text().toStdString(),
+            hour(i).text().toStdString(), minute(i).text().toStdString(), message(i).isChecked(),
+            active(i).isChecked(), sound(i).text().toStdString() };
     }
 
     void edit(int i, const QString& name, const QString& h, const QString& m)
