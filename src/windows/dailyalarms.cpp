@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -15,22 +16,19 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-namespace windows
-{
+#include <algorithm>
+
+namespace windows {
 
 using namespace dailyalarms;
 
-namespace
-{
+namespace {
 
 // An unfilled rectangle drawn beneath the controls, its border inside its bounds.
-class OutlineShape final : public QWidget
-{
+class OutlineShape final : public QWidget {
 public:
     OutlineShape(QWidget* parent, QColor border, int borderWidth)
-        : QWidget(parent)
-        , border_(border)
-        , width_(borderWidth)
+        : QWidget(parent), border_(border), width_(borderWidth)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
@@ -54,31 +52,39 @@ private:
 };
 
 // Control arrays keep their design name with the element's index: "HFeld(2)".
-QString element(const char* name, int i)
+QByteArray element(const char* name, int i)
 {
-    return QStringLiteral("%1(%2)").arg(name).arg(i);
+    return QByteArray(name) + '(' + QByteArray::number(i) + ')';
 }
 
-// A control's back colour: the role it fills its background with (a check box fills with the
-// button colour, a label or frame with the window colour).
-void setBackColour(QWidget* widget, QColor colour)
+template <class T>
+T* addElement(QWidget& frame, const char* name, int i, int left, int top, int width, int height)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(widget->backgroundRole(), colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    return addControl<T>(frame, element(name, i).constData(), left, top, width, height);
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect geometry)
+constexpr int kAffichWidth = 1935;
+constexpr int kActifWidth = 1695;
+
+// The design's widths were measured in a narrower face than ours: a check box grows to show its
+// whole caption rather than cut it.
+void fitCaption(QCheckBox& box, int designWidth)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
+    box.resize(std::max(twips(designWidth), box.sizeHint().width()), box.height());
 }
 
-const QString kDeleteQuestion = QStringLiteral("Supprimer l'alarme / Delete the alarm ?");
+// The same for a label held between its neighbours: a caption too wide for its one line is
+// drawn a little smaller rather than cut or wrapped under the control below it.
+void fitOneLine(QLabel& label, QFont font)
+{
+    constexpr int kSmallest = 8;
+    while (font.pixelSize() > kSmallest
+           && QFontMetrics(font).horizontalAdvance(label.text()) > label.width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label.setFont(font);
+}
+
+const char* const kDeleteQuestion = "Supprimer l'alarme / Delete the alarm ?";
 
 } // namespace
 
@@ -94,14 +100,14 @@ struct Form6Captions {
     const char* Command2;
 };
 
-namespace
-{
+namespace {
 
-constexpr Form6Captions kFrench { "Alarmes quotidiennes", "Un freeware de Ostrel Vandrecke",
-    "Alarmes quotidiennes", "Fermer", "Afficher un message", "Alarme active", "Son :", "Modifier",
-    "Restaurer" };
-constexpr Form6Captions kEnglish { "Daily alarms", "A freeware of Ostrel Vandrecke", "Daily alarms",
-    "Close", "Display a message-box", "Active alarme", "Snd :", "Modify", "Restore" };
+constexpr Form6Captions kFrench{"Alarmes quotidiennes", "Un freeware de Ostrel Vandrecke",
+                                "Alarmes quotidiennes", "Fermer", "Afficher un message",
+                                "Alarme active", "Son :", "Modifier", "Restaurer"};
+constexpr Form6Captions kEnglish{"Daily alarms", "A freeware of Ostrel Vandrecke", "Daily alarms",
+                                 "Close", "Display a message-box", "Active alarme", "Snd :",
+                                 "Modify", "Restore"};
 
 // The window was designed with the French texts; only its caption waits for a language.
 constexpr Form6Captions designCaptions()
@@ -113,42 +119,25 @@ constexpr Form6Captions designCaptions()
 
 } // namespace
 
-Form6::Form6(startup::ProgramState& state)
-    : FormWindow(state, startup::FormId::Form6)
+Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::Form6)
 {
-    setObjectName("Form6");
-    // The design gives the client area; the frame is the window manager's.
-    setFixedSize(twips(7875), twips(5775));
-    setWindowFlags(
-        Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Label3_ = addLabel(*this, "Label3", 0, 0, 2415, 495, "Horlobronzix");
+    setOpaque(*Label3_, bgr(0x00C0FFFF));
+    fitOneLine(*Label3_, designFont("Arial", 21.75, false, true, true));
 
-    Label3_ = makeLabel(this, "Label3", "Horlobronzix", twipsRect(0, 0, 2415, 495));
-    setBackColour(Label3_, bgr(0x00C0FFFF));
-    Label3_->setFont(designFont("Arial", 21.75, false, true, true));
+    Label2_ = addLabel(*this, "Label2", 0, 480, 2415, 255, {}, Qt::AlignHCenter);
+    setOpaque(*Label2_, bgr(0x0000FFFF));
 
-    Label2_ = makeLabel(this, "Label2", {}, twipsRect(0, 480, 2415, 255));
-    setBackColour(Label2_, bgr(0x0000FFFF));
-    Label2_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-    Label1_ = makeLabel(this, "Label1", {}, twipsRect(2400, 0, 4575, 735));
-    setBackColour(Label1_, bgr(0x00FF0000));
-    {
-        QPalette p = Label1_->palette();
-        p.setColor(QPalette::WindowText, bgr(0x00FFFFFF));
-        Label1_->setPalette(p);
-    }
-    Label1_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label1_ = addLabel(*this, "Label1", 2400, 0, 4575, 735, {}, Qt::AlignHCenter);
+    setOpaque(*Label1_, bgr(0x00FF0000));
+    setTextColour(*Label1_, bgr(0x00FFFFFF));
     Label1_->setFont(designFont("Arial", 18, true));
 
     // Created after Label1 so that it is drawn over that label's lower edge.
-    Combo1_ = new QComboBox(this);
-    Combo1_->setObjectName("Combo1");
-    Combo1_->setGeometry(twipsRect(2520, 480, 4335, 315));
+    Combo1_ = addControl<QComboBox>(*this, "Combo1", 2520, 480, 4335, 315);
     connect(Combo1_, &QComboBox::activated, this, &Form6::Combo1_Click);
 
-    Command3_ = new QPushButton(this);
-    Command3_->setObjectName("Command3");
-    Command3_->setGeometry(twipsRect(7080, 0, 735, 735));
+    Command3_ = addButton(*this, "Command3", 7080, 0, 735, 735, {});
     connect(Command3_, &QPushButton::clicked, this, &Form6::Command3_Click);
 
     // Beneath the frames, which are created after it.
@@ -156,9 +145,8 @@ Form6::Form6(startup::ProgramState& state)
     shape->setObjectName("Shape1");
     shape->setGeometry(twipsRect(0, 840, 7575, 4575));
 
-    VScroll1_ = new QScrollBar(Qt::Vertical, this);
-    VScroll1_->setObjectName("VScroll1");
-    VScroll1_->setGeometry(twipsRect(7560, 840, 255, 4575));
+    VScroll1_ = addControl<QScrollBar>(*this, "VScroll1", 7560, 840, 255, 4575);
+    VScroll1_->setOrientation(Qt::Vertical);
     VScroll1_->setRange(0, 16);
     VScroll1_->setSingleStep(1);
     VScroll1_->setPageStep(1);
@@ -169,7 +157,7 @@ Form6::Form6(startup::ProgramState& state)
     for (int i = 0; i < kFrameCount; ++i)
         buildFrame(i);
 
-    HelpField_ = makeLabel(this, "HelpField", "---", twipsRect(0, 5520, 7815, 255));
+    HelpField_ = addLabel(*this, "HelpField", 0, 5520, 7815, 255, "---");
 
     contex_ = std::make_unique<SoundFieldMenu>(*this, state_, 2, [this] {
         const int slot = state_.SoundSlot;
@@ -177,6 +165,7 @@ Form6::Form6(startup::ProgramState& state)
     });
 
     applyCaptions(designCaptions());
+    setDesignClientSize(7875, 5775);
 
     MettreEnLangue();
     VScroll1_->setMaximum(kScrollMaximum);
@@ -189,61 +178,48 @@ Form6::~Form6() = default;
 
 void Form6::buildFrame(int i)
 {
-    static constexpr int kTops[kFrameCount] = { 960, 2040, 3120, 4200 };
+    static constexpr int kTops[kFrameCount] = {960, 2040, 3120, 4200};
     Frame& f = frames_[i];
-    f.frame = new QGroupBox(this);
-    f.frame->setObjectName(element("Frame1", i));
-    f.frame->setGeometry(twipsRect(120, kTops[i], 7335, i == kFrameCount - 1 ? 1095 : 975));
+    f.frame = addElement<QGroupBox>(*this, "Frame1", i, 120, kTops[i], 7335,
+                                    i == kFrameCount - 1 ? 1095 : 975);
+    QWidget& frame = *f.frame;
 
-    // Labels first: they lie beneath the fields and boxes they touch.
-    f.Label4 = makeLabel(f.frame, element("Label4", i), "H      M", twipsRect(120, 240, 735, 255));
-    setBackColour(f.Label4, bgr(0x00C0C000));
+    // Beneath the time fields, whose top edge it touches.
+    f.Label4 = addLabel(frame, element("Label4", i).constData(), 120, 240, 735, 255, "H      M");
+    setOpaque(*f.Label4, bgr(0x00C0C000));
 
-    f.Label5 = makeLabel(f.frame, element("Label5", i), {}, twipsRect(2760, 480, 615, 255));
-    f.Label5->setAlignment(Qt::AlignRight | Qt::AlignTop);
-
-    f.NomAlarme = new QLineEdit(f.frame);
-    f.NomAlarme->setObjectName(element("NomAlarme", i));
-    f.NomAlarme->setGeometry(twipsRect(960, 0, 6255, 285));
+    f.NomAlarme = addElement<QLineEdit>(frame, "NomAlarme", i, 960, 0, 6255, 285);
     // Filled by the window or typed: either way the help line explains the field.
     connect(f.NomAlarme, &QLineEdit::textChanged, this,
-        [this] { showHelp(NameHelp(state_.settings.langue)); });
+            [this] { showHelp(NameHelp(state_.settings.langue)); });
 
-    f.HFeld = new QLineEdit(f.frame);
-    f.HFeld->setObjectName(element("HFeld", i));
-    f.HFeld->setGeometry(twipsRect(120, 480, 375, 375));
+    f.HFeld = addElement<QLineEdit>(frame, "HFeld", i, 120, 480, 375, 375);
     f.HFeld->setMaxLength(2);
     f.HFeld->setMouseTracking(true);
     f.HFeld->installEventFilter(this);
 
-    f.MFeld = new QLineEdit(f.frame);
-    f.MFeld->setObjectName(element("MFeld", i));
-    f.MFeld->setGeometry(twipsRect(480, 480, 375, 375));
+    f.MFeld = addElement<QLineEdit>(frame, "MFeld", i, 480, 480, 375, 375);
     f.MFeld->setMaxLength(2);
     f.MFeld->installEventFilter(this);
 
-    f.Affich = new QCheckBox(f.frame);
-    f.Affich->setObjectName(element("Affich", i));
-    f.Affich->setGeometry(twipsRect(960, 360, 1935, 255));
+    // A check box fills its background with the button colour; the frame colour goes to the
+    // window colour, as for every other control.
+    f.Affich = addElement<QCheckBox>(frame, "Affich", i, 960, 360, kAffichWidth, 255);
+    f.Affich->setBackgroundRole(QPalette::Window);
+    f.ActifAlarme = addElement<QCheckBox>(frame, "ActifAlarme", i, 960, 600, kActifWidth, 255);
+    f.ActifAlarme->setBackgroundRole(QPalette::Window);
 
-    f.ActifAlarme = new QCheckBox(f.frame);
-    f.ActifAlarme->setObjectName(element("ActifAlarme", i));
-    f.ActifAlarme->setGeometry(twipsRect(960, 600, 1695, 255));
+    // Over the message box's right end, which a long caption may widen; under the sound field.
+    f.Label5 = addLabel(frame, element("Label5", i).constData(), 2760, 480, 615, 255, {},
+                        Qt::AlignRight);
 
-    f.SonAlarme = new QLineEdit(f.frame);
-    f.SonAlarme->setObjectName(element("SonAlarme", i));
-    f.SonAlarme->setGeometry(twipsRect(3360, 480, 2775, 285));
+    f.SonAlarme = addElement<QLineEdit>(frame, "SonAlarme", i, 3360, 480, 2775, 285);
     f.SonAlarme->setReadOnly(true);
     f.SonAlarme->installEventFilter(this);
 
-    f.Command1 = new QPushButton(f.frame);
-    f.Command1->setObjectName(element("Command1", i));
-    f.Command1->setGeometry(twipsRect(6360, 360, 855, 255));
+    f.Command1 = addButton(frame, element("Command1", i).constData(), 6360, 360, 855, 255, {});
     connect(f.Command1, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-
-    f.Command2 = new QPushButton(f.frame);
-    f.Command2->setObjectName(element("Command2", i));
-    f.Command2->setGeometry(twipsRect(6360, 600, 855, 255));
+    f.Command2 = addButton(frame, element("Command2", i).constData(), 6360, 600, 855, 255, {});
     connect(f.Command2, &QPushButton::clicked, this, [this, i] { Restauration(i + 1); });
 }
 
@@ -251,11 +227,14 @@ void Form6::applyCaptions(const Form6Captions& c)
 {
     setWindowTitle(c.window);
     Label2_->setText(c.Label2);
+    fitOneLine(*Label2_, font());
     Label1_->setText(c.Label1);
     Command3_->setText(c.Command3);
     for (Frame& f : frames_) {
         f.Affich->setText(c.Affich);
+        fitCaption(*f.Affich, kAffichWidth);
         f.ActifAlarme->setText(c.ActifAlarme);
+        fitCaption(*f.ActifAlarme, kActifWidth);
         f.Label5->setText(c.Label5);
         f.Command1->setText(c.Command1);
         f.Command2->setText(c.Command2);
@@ -284,9 +263,9 @@ void Form6::Restauration(int lequel)
     frame.SonAlarme->setText(toQt(alarm.son));
     frame.frame->setTitle(QStringLiteral("#%1").arg(k));
     const QColor colour = bgr(AlarmColour(k));
-    for (QWidget* w : { static_cast<QWidget*>(frame.frame), static_cast<QWidget*>(frame.Affich),
-             static_cast<QWidget*>(frame.ActifAlarme) })
-        setBackColour(w, colour);
+    for (QWidget* w : {static_cast<QWidget*>(frame.frame), static_cast<QWidget*>(frame.Affich),
+                       static_cast<QWidget*>(frame.ActifAlarme)})
+        setOpaque(*w, colour);
 }
 
 void Form6::RefreshFrames()
@@ -321,7 +300,8 @@ void Form6::Command1_Click(int i)
     Frame& f = frames_[i];
     platform::MessageBox& box = state_.services.messageBox;
     if (DecideModify(fromQt(f.NomAlarme->text()), state_.alarms[k]) == ModifyAction::Delete) {
-        const int answer = box.show(fromQt(kDeleteQuestion),
+        const int answer = box.show(
+            kDeleteQuestion,
             platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SYSTEMMODAL,
             "Horlobronzix");
         if (answer != platform::IDYES) {
@@ -334,7 +314,7 @@ void Form6::Command1_Click(int i)
         f.ActifAlarme->setChecked(false);
         f.SonAlarme->clear();
     } else if (!SaveAccepted(fromQt(f.NomAlarme->text()), fromQt(f.HFeld->text()),
-                   fromQt(f.MFeld->text()), fromQt(f.SonAlarme->text()))) {
+                             fromQt(f.MFeld->text()), fromQt(f.SonAlarme->text()))) {
         // An empty title carries the application's.
         box.show("ERROR !!", platform::MB_OK, "");
         return;
@@ -342,10 +322,10 @@ void Form6::Command1_Click(int i)
 
     using startup::AlarmKey;
     startup::WriteSettingText(AlarmKey("NomAlarm", k), fromQt(f.NomAlarme->text()));
-    startup::WriteSettingNumber(
-        AlarmKey("HeureAlarm", k), startup::ReadNumber(fromQt(f.HFeld->text())));
-    startup::WriteSettingNumber(
-        AlarmKey("MinuteAlarm", k), startup::ReadNumber(fromQt(f.MFeld->text())));
+    startup::WriteSettingNumber(AlarmKey("HeureAlarm", k),
+                                startup::ReadNumber(fromQt(f.HFeld->text())));
+    startup::WriteSettingNumber(AlarmKey("MinuteAlarm", k),
+                                startup::ReadNumber(fromQt(f.MFeld->text())));
     startup::WriteSettingText(AlarmKey("SonAlarm", k), fromQt(f.SonAlarme->text()));
     startup::WriteSettingNumber(AlarmKey("MessageAlarm", k), f.Affich->isChecked() ? 1 : 0);
     startup::WriteSettingNumber(AlarmKey("ActifAlarm", k), f.ActifAlarme->isChecked() ? 1 : 0);
@@ -366,10 +346,7 @@ void Form6::setSoundField(std::int16_t slot, const QString& spec)
         frames_[slot].SonAlarme->setText(spec);
 }
 
-void Form6::showHelp(const std::string& text)
-{
-    HelpField_->setText(toQt(text));
-}
+void Form6::showHelp(const std::string& text) { HelpField_->setText(toQt(text)); }
 
 void Form6::checkLeftField(QLineEdit* field, double latest)
 {

@@ -21,13 +21,11 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-namespace windows
-{
+namespace windows {
 
 struct Form6Captions;
 
-class Form6 final : public FormWindow, public SoundReceiver
-{
+class Form6 final : public FormWindow, public SoundReceiver {
 public:
     explicit Form6(startup::ProgramState& state);
     ~Form6() override;

@@ -7,11 +7,9 @@
 #include <algorithm>
 #include <regex>
 
-namespace windows::dailyalarms
-{
+namespace windows::dailyalarms {
 
-namespace
-{
+namespace {
 
 std::string twoCharacters(std::int16_t value)
 {

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace windows::dailyalarms
-{
+namespace windows::dailyalarms {
 
 inline constexpr int kFrameCount = 4;
 // Four frames over ten alarms: the scroll value names the alarm above the top frame.

@@ -23,8 +23,7 @@ inline std::string alarmKeys(int n, const std::string& name, int hour, int minut
 }
 
 // A program state whose alarm table comes from a settings file, as the program's does.
-class AlarmTableTest : public ::testing::Test
-{
+class AlarmTableTest : public ::testing::Test {
 protected:
     void TearDown() override
     {

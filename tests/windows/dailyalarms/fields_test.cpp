@@ -28,8 +28,7 @@ TEST_F(DailyAlarmsTest, HourFieldTakesOnlyDigitsWhileTheMinuteFieldTakesAnything
     EXPECT_EQ(minute(0).text(), "a-");
 }
 
-class LeavingFieldTest : public DailyAlarmsTest
-{
+class LeavingFieldTest : public DailyAlarmsTest {
 protected:
     // Types a text into a field, moves the focus to the name field and lets the check run.
     void leave(QLineEdit& field, const QString& text)
@@ -89,8 +88,7 @@ TEST_F(LeavingFieldTest, SwitchingToAnotherWindowIsNoLeaving)
     EXPECT_TRUE(program.box.shown.empty());
 }
 
-class SoundFieldTest : public DailyAlarmsTest
-{
+class SoundFieldTest : public DailyAlarmsTest {
 protected:
     // Clicks a sound field and closes the menu it pops up; returns whether a menu showed.
     bool clickSoundField(int i)

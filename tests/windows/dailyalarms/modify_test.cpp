@@ -2,8 +2,7 @@
 
 #include "startup/settings.h"
 
-namespace
-{
+namespace {
 
 std::string stored(const std::string& key)
 {

@@ -1,7 +1,6 @@
 #include "window_fixture.h"
 
-namespace
-{
+namespace {
 
 // Alarms 1, 7 and 9 named, listed in this order by time.
 std::string threeAlarms()

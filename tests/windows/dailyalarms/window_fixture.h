@@ -18,8 +18,7 @@
 #include <vector>
 
 // Stands in for the windows this one opens: the welcome window and the sound chooser.
-class StubWindow final : public QObject, public startup::Form
-{
+class StubWindow final : public QObject, public startup::Form {
 public:
     explicit StubWindow(int& shown)
         : shown_(shown)
@@ -47,8 +46,7 @@ inline std::ostream& operator<<(std::ostream& out, const FrameView& f)
 }
 
 // The daily-alarms window opened over an alarm table loaded from a settings file.
-class DailyAlarmsTest : public AlarmTableTest
-{
+class DailyAlarmsTest : public AlarmTableTest {
 protected:
     void SetUp() override
     {
