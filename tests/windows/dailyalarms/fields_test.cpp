@@ -1,9 +1,12 @@
 #include "window_fixture.h"
 
+#include "windows/chooser.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTimer>
 
 TEST_F(DailyAlarmsTest, HourFieldTakesOnlyDigitsWhileTheMinuteFieldTakesAnything)
@@ -131,4 +134,21 @@ TEST_F(SoundFieldTest, ListenPlaysTheFieldThatTheSlotNames)
     clickSoundField(1);
     window().contex().ecouter().trigger();
     EXPECT_EQ(program.sound.calls, (std::vector<std::string> { "wave:/s/tea.wav", "beep" }));
+}
+
+TEST_F(SoundFieldTest, ChooserOpenedFromAFrameDeliversIntoThatFrame)
+{
+    state.forms.setFactory(startup::FormId::Form2,
+                           [this] { return std::make_unique<windows::Form2>(state); });
+    open(alarmKeys(2, "Tea", 16, 0, true, false, "/s/tea.wav"));
+    clickSoundField(1);
+    window().contex().changer().trigger();
+    auto* chooser = state.forms.find<windows::Form2>(startup::FormId::Form2);
+    ASSERT_NE(chooser, nullptr);
+    chooser->findChild<QRadioButton*>("Option1(1)")->setChecked(true);
+    chooser->findChild<QPushButton*>("Command1")->click();
+    EXPECT_FALSE(state.forms.isLoaded(startup::FormId::Form2));
+    EXPECT_EQ(frame(1).sound, "beep");
+    // Only the field changed: the alarm is saved by that frame's Modify.
+    EXPECT_EQ(state.alarms[2].son, "/s/tea.wav");
 }
