@@ -223,10 +223,10 @@ QLineEdit* Form1::soundField(std::int16_t slot) const
     }
 }
 
-void Form1::setSoundField(std::int16_t slot, const QString& spec)
+void Form1::setSoundField(std::int16_t slot, const QString& sound)
 {
     if (QLineEdit* field = soundField(slot))
-        field->setText(spec);
+        field->setText(sound);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)

@@ -25,7 +25,7 @@ class StubAlarms final : public StubForm, public windows::SoundReceiver {
 public:
     std::map<int, QString>& received;
     explicit StubAlarms(std::map<int, QString>& sink) : received(sink) { }
-    void setSoundField(std::int16_t slot, const QString& spec) override { received[slot] = spec; }
+    void setSoundField(std::int16_t slot, const QString& sound) override { received[slot] = sound; }
 };
 
 // A program with the configuration window, the chooser and stand-ins for the others.
