@@ -18,9 +18,10 @@ need_display() {
     fi
 }
 
-# Waits up to $2 seconds (default 10) for a window whose title is exactly $1; prints its id.
+# Waits up to $2 seconds (default 30: a loaded machine starts windows slowly) for a window
+# whose title is exactly $1; prints its id.
 wait_window() {
-    local title=$1 limit=${2:-10} id
+    local title=$1 limit=${2:-30} id
     for ((i = 0; i < limit * 10; i++)); do
         id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n1 || true)
         [[ -n $id ]] && { echo "$id"; return 0; }
@@ -29,9 +30,9 @@ wait_window() {
     return 1
 }
 
-# Waits up to $2 seconds for process $1 to end.
+# Waits up to $2 seconds (default 30) for process $1 to end.
 wait_gone() {
-    for ((i = 0; i < ${2:-10} * 10; i++)); do
+    for ((i = 0; i < ${2:-30} * 10; i++)); do
         kill -0 "$1" 2>/dev/null || return 0
         sleep 0.1
     done

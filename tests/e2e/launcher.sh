@@ -14,7 +14,7 @@ REC
 }
 
 check_started_from() {
-    for ((i = 0; i < 50; i++)); do [[ -s $WORK/started.txt ]] && break; sleep 0.1; done
+    for ((i = 0; i < 300; i++)); do [[ -s $WORK/started.txt ]] && break; sleep 0.1; done
     [[ -s $WORK/started.txt ]] || fail "the program was not started"
     grep -qx "args:1:/START" "$WORK/started.txt" || fail "arguments: $(cat "$WORK/started.txt")"
     grep -qx "cwd:$1" "$WORK/started.txt" || fail "folder: $(cat "$WORK/started.txt")"

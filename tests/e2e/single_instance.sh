@@ -7,7 +7,12 @@ export SDL_AUDIODRIVER=dummy
 
 "$BIN/tintalex" &
 first=$!
-sleep 1.5
+# The first instance holds its lock once the lock file is there.
+for ((i = 0; i < 300; i++)); do
+    compgen -G "$XDG_RUNTIME_DIR/tintalex-*.lock" >/dev/null && break
+    sleep 0.1
+done
+sleep 0.5
 kill -0 "$first" || fail "the engine did not keep running"
 xdotool search --onlyvisible --name . >/dev/null 2>&1 && fail "engine mode shows a window"
 
