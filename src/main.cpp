@@ -30,6 +30,12 @@ std::string commandLine(int argc, char** argv)
     return line;
 }
 
+// Each window is made, with its load steps, when the program first shows or loads it.
+template <class Window> void registerForm(startup::ProgramState& state, startup::FormId id)
+{
+    state.forms.setFactory(id, [&state] { return std::make_unique<Window>(state); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -44,18 +50,12 @@ int main(int argc, char** argv)
     platform::QtMessageBox messageBox("TINTALEX");
     platform::SdlSoundDevice sound;
     startup::ProgramState state(startup::Services{clock, keys, messageBox, sound});
-    state.forms.setFactory(startup::FormId::Form1,
-                           [&state] { return std::make_unique<windows::Form1>(state); });
-    state.forms.setFactory(startup::FormId::Form2,
-                           [&state] { return std::make_unique<windows::Form2>(state); });
-    state.forms.setFactory(startup::FormId::Form3,
-                           [&state] { return std::make_unique<engine::Form3>(state); });
-    state.forms.setFactory(startup::FormId::Form4,
-                           [&state] { return std::make_unique<windows::Form4>(state); });
-    state.forms.setFactory(startup::FormId::Form5,
-                           [&state] { return std::make_unique<windows::Form5>(state); });
-    state.forms.setFactory(startup::FormId::Form6,
-                           [&state] { return std::make_unique<windows::Form6>(state); });
+    registerForm<windows::Form1>(state, startup::FormId::Form1);
+    registerForm<windows::Form2>(state, startup::FormId::Form2);
+    registerForm<engine::Form3>(state, startup::FormId::Form3);
+    registerForm<windows::Form4>(state, startup::FormId::Form4);
+    registerForm<windows::Form5>(state, startup::FormId::Form5);
+    registerForm<windows::Form6>(state, startup::FormId::Form6);
 
     platform::SingleInstance instance(platform::programFolder() / platform::programFileName());
     if (!startup::Main(state, commandLine(argc, argv), instance.alreadyRunning()))
