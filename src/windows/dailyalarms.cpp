@@ -84,6 +84,25 @@ void fitOneLine(QLabel& label, QFont font)
     label.setFont(font);
 }
 
+// A time field takes two typed characters. The limit holds back typing only: a longer value
+// from a hand-edited file shows whole, so that the frame never claims an hour it does not hold
+// and Modify refuses it instead of saving its first two digits.
+constexpr int kTypedTimeLength = 2;
+
+void limitTyping(QLineEdit& field)
+{
+    field.setMaxLength(kTypedTimeLength);
+    QObject::connect(&field, &QLineEdit::textEdited, &field, [&field](const QString& text) {
+        field.setMaxLength(std::max<int>(kTypedTimeLength, text.size()));
+    });
+}
+
+void showWhole(QLineEdit& field, const QString& text)
+{
+    field.setMaxLength(std::max<int>(kTypedTimeLength, text.size()));
+    field.setText(text);
+}
+
 const char* const kDeleteQuestion = "Supprimer l'alarme / Delete the alarm ?";
 
 } // namespace
@@ -194,12 +213,12 @@ void Form6::buildFrame(int i)
             [this] { showHelp(NameHelp(state_.settings.langue)); });
 
     f.HFeld = addElement<QLineEdit>(frame, "HFeld", i, 120, 480, 375, 375);
-    f.HFeld->setMaxLength(2);
+    limitTyping(*f.HFeld);
     f.HFeld->setMouseTracking(true);
     f.HFeld->installEventFilter(this);
 
     f.MFeld = addElement<QLineEdit>(frame, "MFeld", i, 480, 480, 375, 375);
-    f.MFeld->setMaxLength(2);
+    limitTyping(*f.MFeld);
     f.MFeld->installEventFilter(this);
 
     // A check box fills its background with the button colour; the frame colour goes to the
@@ -256,8 +275,8 @@ void Form6::Restauration(int lequel)
     const startup::Alarm& alarm = state_.alarms[k];
     Frame& frame = frames_[f];
     frame.NomAlarme->setText(toQt(alarm.nom));
-    frame.HFeld->setText(QString::number(alarm.heure));
-    frame.MFeld->setText(QString::number(alarm.minute));
+    showWhole(*frame.HFeld, QString::number(alarm.heure));
+    showWhole(*frame.MFeld, QString::number(alarm.minute));
     frame.Affich->setChecked(alarm.message == startup::kTrue);
     frame.ActifAlarme->setChecked(alarm.actif == startup::kTrue);
     frame.SonAlarme->setText(toQt(alarm.son));

@@ -65,6 +65,15 @@ TEST_F(DailyAlarmsTest, HandEditedHourOfThreeDigitsIsListedButFoundNowhere)
 {
     open(alarmKeys(2, "Odd", 123, 5));
     ASSERT_EQ(listItems(), std::vector<std::string> { "123-05  Odd" });
+    // The frame shows the hour whole, and Modify will not save a cut-down hour for it.
+    EXPECT_EQ(frame(1).hour, "123");
+    modify(1).click();
+    EXPECT_EQ(boxTexts(), std::vector<std::string> { "ERROR !!" });
+    // Typing stays limited: deleting a digit brings the field back to two characters.
+    hour(1).end(false);
+    QTest::keyClick(&hour(1), Qt::Key_Backspace);
+    QTest::keyClicks(&hour(1), "4");
+    EXPECT_EQ(frame(1).hour, "12");
     scrollBar().setValue(1);
     nom(0).setText("kept");
     choose(0);
