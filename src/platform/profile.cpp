@@ -235,6 +235,12 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file)
 {
+    // A line break would end the line early and let the rest stand as keys or sections of
+    // their own; such a text cannot be stored, so the file is left as it is.
+    for (const std::string* text : {&section, &key, &value})
+        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+            return false;
+
     std::filesystem::path path = profilePath(file);
     std::error_code ec;
     // Write through a link (a settings file kept elsewhere) rather than replacing the link.

@@ -23,7 +23,8 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
                                     const std::string& file);
 
 // Creates file, section and key as needed and replaces the key's value. Atomic and
-// serialised between processes; returns false, leaving the old file, when it cannot write.
+// serialised between processes; returns false, leaving the old file, when it cannot write or
+// when a text holds a line break or a NUL, which the file's lines cannot hold.
 bool WritePrivateProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& file);
 

@@ -359,10 +359,10 @@ void Form6::Command3_Click()
     state_.forms.unload(startup::FormId::Form6);
 }
 
-void Form6::setSoundField(std::int16_t slot, const QString& spec)
+void Form6::setSoundField(std::int16_t slot, const QString& soundName)
 {
     if (slot >= 0 && slot < kFrameCount)
-        frames_[slot].SonAlarme->setText(spec);
+        frames_[slot].SonAlarme->setText(soundName);
 }
 
 void Form6::showHelp(const std::string& text) { HelpField_->setText(toQt(text)); }

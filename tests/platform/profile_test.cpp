@@ -126,6 +126,17 @@ TEST(Profile, WriteCreatesTheSettingsFolder)
     EXPECT_EQ(testenv::readFile("zvq123.ini"), "[chimes]\nlangue= 1\n");
 }
 
+TEST(Profile, LineBreaksCannotAddKeysOfTheirOwn)
+{
+    testenv::writeFile("t.ini", "[chimes]\nsonheures=a.wav\n");
+    const std::string bad[] = {"x.wav\n[windows]\nload=evil", "x\rwav", std::string("x\0y", 3)};
+    for (const std::string& value : bad)
+        EXPECT_FALSE(WritePrivateProfileString("chimes", "sonheures", value, "t.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("chimes", "a\nb", "1", "t.ini"));
+    EXPECT_FALSE(WritePrivateProfileString("chi\nmes", "a", "1", "t.ini"));
+    EXPECT_EQ(testenv::readFile("t.ini"), "[chimes]\nsonheures=a.wav\n");
+}
+
 TEST(Profile, BadFilesNeverCrashAndReadAsTheContractSays)
 {
     std::mt19937 random(7);
