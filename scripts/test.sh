@@ -4,4 +4,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
 cd "$root/build"
-QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j"$(nproc)" "$@"
+# Unit tests set their own headless platform and silent audio; end-to-end tests bring their
+# own X server.
+ctest --output-on-failure -j"$(nproc)" "$@"

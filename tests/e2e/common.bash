@@ -3,7 +3,16 @@ set -euo pipefail
 
 BIN=$(cd "$1" && pwd)
 WORK=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
-trap 'rm -rf "$WORK"' EXIT
+# Nothing a script started outlives it: a leftover program would hold ctest's output open.
+cleanup() {
+    local status=$?
+    local running
+    running=$(jobs -p)
+    [[ -z $running ]] || kill $running 2>/dev/null || true
+    rm -rf "$WORK"
+    exit "$status"
+}
+trap cleanup EXIT
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_RUNTIME_DIR=$WORK/run
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
@@ -11,11 +20,13 @@ chmod 700 "$XDG_RUNTIME_DIR"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-# Runs the rest of the script under a private X server unless one is already given.
+# Runs the rest of the script under a private X server, with the programs' windows on it
+# (whatever platform the rest of the test run uses).
 need_display() {
     if [[ -z "${DISPLAY:-}" || -z "${TINTALEX_E2E_X:-}" ]]; then
         TINTALEX_E2E_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
     fi
+    export QT_QPA_PLATFORM=xcb
 }
 
 # Waits up to $2 seconds (default 30: a loaded machine starts windows slowly) for a window

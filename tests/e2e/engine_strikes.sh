@@ -9,7 +9,7 @@ bin=$(realpath "${1:?bin folder}")
 work=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-exec python3 - "$bin" "$work" <<'PY'
+python3 - "$bin" "$work" <<'PY'
 import os, signal, subprocess, sys, time
 
 bin_dir, work = sys.argv[1], sys.argv[2]
