@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,6 +29,9 @@ struct ReadCase {
     const char* key;
     std::string expected;
 };
+
+// Cases print as their description, which keeps test names readable.
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.what; }
 
 class ProfileRead : public ::testing::TestWithParam<ReadCase> { };
 
@@ -86,6 +90,8 @@ struct WriteCase {
     const char* value;
     std::string after;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.what; }
 
 class ProfileWrite : public ::testing::TestWithParam<WriteCase> { };
 

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 using namespace startup;
 
 struct NumberCase {
     const char* text;
     std::int16_t expected;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
 class NumberReading : public ::testing::TestWithParam<NumberCase> { };
 
