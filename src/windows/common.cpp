@@ -275,7 +275,7 @@ SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
     });
     QObject::connect(ecouter_, &QAction::triggered, menu_,
                      [this, fieldText = std::move(fieldText)] {
-                         PlaySoundSpec(state_, fromQt(fieldText()));
+                         sound::PlaySoundSpec(state_.services.sound, fromQt(fieldText()));
                      });
 }
 
@@ -284,11 +284,6 @@ void SoundFieldMenu::popUpFor(std::int16_t slot, const QString& fieldText)
     state_.SoundSlot = slot;
     ecouter_->setEnabled(!fieldText.isEmpty());
     menu_->popup(QCursor::pos());
-}
-
-void PlaySoundSpec(startup::ProgramState& state, const std::string& soundName)
-{
-    sound::PlaySoundSpec(state.services.sound, soundName);
 }
 
 } // namespace windows

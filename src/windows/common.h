@@ -175,8 +175,4 @@ public:
     virtual void setSoundField(std::int16_t slot, const QString& soundName) = 0;
 };
 
-// Plays a sound field's text: exactly "beep" sounds the system beep, anything else goes to
-// PlayFile.
-void PlaySoundSpec(startup::ProgramState& state, const std::string& soundName);
-
 } // namespace windows

@@ -13,21 +13,6 @@
 #include <string>
 #include <vector>
 
-// Stands in for the welcome window, which the stop question opens.
-class FakeWelcome final : public QObject, public startup::Form
-{
-public:
-    explicit FakeWelcome(int& shown)
-        : shown_(shown)
-    {
-    }
-    void bringForward() override { ++shown_; }
-    QObject& object() override { return *this; }
-
-private:
-    int& shown_;
-};
-
 // A loaded engine on a fake clock, fake keys, a scripted message box and a recording sound.
 class EngineTest : public ::testing::Test
 {
@@ -39,8 +24,8 @@ protected:
         state.settings.sonquarts = "beep";
         state.forms.setFactory(
             startup::FormId::Form3, [this] { return std::make_unique<engine::Form3>(state); });
-        state.forms.setFactory(
-            startup::FormId::Form4, [this] { return std::make_unique<FakeWelcome>(welcomeShown); });
+        state.forms.setFactory(startup::FormId::Form4,
+            [this] { return std::make_unique<fakes::StubForm>(welcomeShown); });
         state.forms.load(startup::FormId::Form3);
     }
 

@@ -6,6 +6,8 @@
 #include "platform/messagebox.h"
 #include "startup/state.h"
 
+#include <QObject>
+
 #include <deque>
 #include <functional>
 #include <set>
@@ -73,6 +75,22 @@ public:
         return mciResult;
     }
     void beep() override { calls.push_back("beep"); }
+};
+
+// Stands in for a window a test does not exercise; counts how often it is shown.
+class StubForm : public QObject, public startup::Form {
+public:
+    StubForm() = default;
+    explicit StubForm(int& shown) : shown_(&shown) { }
+    void bringForward() override
+    {
+        if (shown_)
+            ++*shown_;
+    }
+    QObject& object() override { return *this; }
+
+private:
+    int* shown_ = nullptr;
 };
 
 // A program state wired to the fakes above.

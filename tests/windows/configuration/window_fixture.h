@@ -14,14 +14,8 @@
 
 namespace configtest {
 
-// Stands for the welcome window, which OK and Annuler show again.
-class StubForm : public QObject, public startup::Form {
-public:
-    QObject& object() override { return *this; }
-};
-
 // Stands for the daily-alarms window: records what the chooser writes into its frames.
-class StubAlarms final : public StubForm, public windows::SoundReceiver {
+class StubAlarms final : public fakes::StubForm, public windows::SoundReceiver {
 public:
     std::map<int, QString>& received;
     explicit StubAlarms(std::map<int, QString>& sink) : received(sink) { }
@@ -41,7 +35,8 @@ struct WindowTest : ::testing::Test {
                                [this] { return std::make_unique<windows::Form1>(state); });
         state.forms.setFactory(startup::FormId::Form2,
                                [this] { return std::make_unique<windows::Form2>(state); });
-        state.forms.setFactory(startup::FormId::Form4, [] { return std::make_unique<StubForm>(); });
+        state.forms.setFactory(startup::FormId::Form4,
+                               [] { return std::make_unique<fakes::StubForm>(); });
         state.forms.setFactory(startup::FormId::Form6,
                                [this] { return std::make_unique<StubAlarms>(alarmFields); });
     }

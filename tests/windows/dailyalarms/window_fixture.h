@@ -17,20 +17,6 @@
 #include <string>
 #include <vector>
 
-// Stands in for the windows this one opens: the welcome window and the sound chooser.
-class StubWindow final : public QObject, public startup::Form {
-public:
-    explicit StubWindow(int& shown)
-        : shown_(shown)
-    {
-    }
-    void bringForward() override { ++shown_; }
-    QObject& object() override { return *this; }
-
-private:
-    int& shown_;
-};
-
 // What a frame shows, as the user reads it.
 struct FrameView {
     std::string caption, name, hour, minute;
@@ -52,9 +38,11 @@ protected:
     {
         state.settings.langue = 0;
         state.forms.setFactory(
-            startup::FormId::Form4, [this] { return std::make_unique<StubWindow>(welcomeShown); });
+            startup::FormId::Form4,
+            [this] { return std::make_unique<fakes::StubForm>(welcomeShown); });
         state.forms.setFactory(
-            startup::FormId::Form2, [this] { return std::make_unique<StubWindow>(chooserShown); });
+            startup::FormId::Form2,
+            [this] { return std::make_unique<fakes::StubForm>(chooserShown); });
         state.forms.setFactory(
             startup::FormId::Form6, [this] { return std::make_unique<windows::Form6>(state); });
     }
