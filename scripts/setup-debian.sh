@@ -10,7 +10,7 @@ packages=(
     # what the programs load at run time: the MIDI instruments and the design fonts
     timgm6mb-soundfont fonts-liberation2
     # tests: unit tests, time travel, a display for end-to-end runs, sound measurements
-    libgtest-dev libgmock-dev faketime xvfb xauth xdotool x11-utils sox
+    libgtest-dev libgmock-dev clang-format faketime xvfb xauth xdotool x11-utils sox
 )
 
 missing=()

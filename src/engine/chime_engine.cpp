@@ -7,11 +7,9 @@
 
 #include <string>
 
-namespace engine
-{
+namespace engine {
 
-namespace
-{
+namespace {
 
 constexpr char kStopQuestion[] = "Désactiver/Stop Horlobronzix ?";
 constexpr char kStopTitle[] = "Horlobronzix";
@@ -27,9 +25,7 @@ std::int16_t dialHour(int hour)
 } // namespace
 
 Form3::Form3(startup::ProgramState& state)
-    : Timer1([this] { Timer1_Timer(); })
-    , Timer2([this] { Timer2_Timer(); })
-    , state_(state)
+    : Timer1([this] { Timer1_Timer(); }), Timer2([this] { Timer2_Timer(); }), state_(state)
 {
     setObjectName("Form3");
     // Where the folder cannot be made current, the relative sounds stay silent; there is
@@ -61,7 +57,8 @@ void Form3::Timer1_Timer()
 
     if (stopKeysHeld()) {
         sound::CloseMidi(state_.services.sound);
-        const int answer = showBox(kStopQuestion,
+        const int answer = showBox(
+            kStopQuestion,
             platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SYSTEMMODAL, kStopTitle);
         if (answer == platform::IDYES) {
             // The welcome window first, so the program always keeps a window.
@@ -103,8 +100,8 @@ void Form3::alarmomo(int lequel)
     if (alarm.message == 0)
         return;
     // Plain digits, no leading zero: 07:05 reads "7:5".
-    const std::string title
-        = "HORLOBRONZIX  " + std::to_string(alarm.heure) + ":" + std::to_string(alarm.minute);
+    const std::string title = "HORLOBRONZIX  " + std::to_string(alarm.heure) + ":"
+        + std::to_string(alarm.minute);
     showBox(alarm.nom, platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL, title);
 }
 
@@ -149,20 +146,13 @@ bool Form3::stopKeysHeld()
     return f11 && ctrl;
 }
 
-int Form3::minuteNow() const
-{
-    return state_.services.clock.now().minute;
-}
+int Form3::minuteNow() const { return state_.services.clock.now().minute; }
 
 int Form3::showBox(const std::string& text, int style, const std::string& title)
 {
     struct OpenFlag {
         bool& open;
-        explicit OpenFlag(bool& flag)
-            : open(flag)
-        {
-            open = true;
-        }
+        explicit OpenFlag(bool& flag) : open(flag) { open = true; }
         ~OpenFlag() { open = false; }
     } flag(boxOpen_);
     return state_.services.messageBox.show(text, style, title);

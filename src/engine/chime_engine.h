@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <string>
 
-namespace engine
-{
+namespace engine {
 
 // Timer1's two intervals: polling, and the wait after something has sounded. The wait is
 // 65335 ms (not 65535): longer than a minute, so the next tick falls in a later minute than
@@ -26,8 +25,7 @@ inline constexpr char kCuckooCall[] = "coucou1.wav";
 // The hidden engine window: loaded, never shown. Timer1 compares the time of day with the
 // settings and alarms every two seconds; Timer2 paces the strokes of the hour. It reads the
 // program's state and never writes it, and leaves only through its stop question.
-class Form3 final : public QObject, public startup::Form
-{
+class Form3 final : public QObject, public startup::Form {
 public:
     // The load step: makes the program's folder current, so that the stroke sounds and any
     // sound given without a folder are found beside the program; then both timers run.

@@ -1,7 +1,6 @@
 #include "engine/interval_timer.h"
 
-namespace engine
-{
+namespace engine {
 
 IntervalTimer::IntervalTimer(std::function<void()> onTick)
 {

@@ -4,15 +4,13 @@
 
 #include <functional>
 
-namespace engine
-{
+namespace engine {
 
 // A timer driven by its interval alone: 0 stops it, and setting any other value starts the
 // wait afresh from that moment, even when the value is the one it already had. It keeps to
 // the millisecond, since the strokes of the hour are heard one after another and the default
 // coarse timers may drift by a twentieth of the interval.
-class IntervalTimer
-{
+class IntervalTimer {
 public:
     explicit IntervalTimer(std::function<void()> onTick);
     IntervalTimer(const IntervalTimer&) = delete;

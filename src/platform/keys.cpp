@@ -21,10 +21,8 @@ std::vector<KeySym> symbolsOf(int virtualKey)
 
 } // namespace
 
-X11KeyState::X11KeyState()
-    : display_(XOpenDisplay(nullptr)) // null where there is no X display
-{
-}
+X11KeyState::X11KeyState() : display_(XOpenDisplay(nullptr)) // null where there is no X display
+{}
 
 X11KeyState::~X11KeyState()
 {

@@ -25,7 +25,6 @@ public:
 
 private:
     void* display_ = nullptr; // the X connection, kept out of this header
-
 };
 
 } // namespace platform

@@ -37,7 +37,7 @@ public:
 
 class Interpreter {
 public:
-    explicit Interpreter(Sequencer& sequencer) : sequencer_(sequencer) { }
+    explicit Interpreter(Sequencer& sequencer) : sequencer_(sequencer) {}
     // Runs one command: "open <element> [alias <name>]", "play <name>", "close <name>|all",
     // "window <name> ...". Words match without regard to case; an element may be quoted.
     long send(const std::string& command);

@@ -15,7 +15,7 @@ namespace {
 
 struct Line {
     std::string text; // without its line break
-    std::string eol;  // "\r\n", "\n", or "" for a last line with no break
+    std::string eol; // "\r\n", "\n", or "" for a last line with no break
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
@@ -87,7 +87,8 @@ std::optional<std::string_view> sectionName(std::string_view line)
     if (t.empty() || t.front() != '[')
         return std::nullopt;
     const std::size_t close = t.find(']');
-    return trimmed(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    return trimmed(
+        t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
 }
 
 // The key of a "key=value" line, or nothing for comments, blank lines and headers.

@@ -46,8 +46,8 @@ std::string beepWave()
         const double tone = std::sin(2 * pi * 880 * t)
             + 0.3 * std::sin(2 * pi * 1760 * t) * std::exp(-t / 0.03)
             + 0.12 * std::sin(2 * pi * 2640 * t) * std::exp(-t / 0.02);
-        samples[i]
-            = static_cast<std::int16_t>(12000 * attack * release * std::exp(-t / 0.08) * tone);
+        samples[i] = static_cast<std::int16_t>(12000 * attack * release * std::exp(-t / 0.08)
+                                               * tone);
     }
     return waveFileBytes(samples, rate);
 }
@@ -59,8 +59,8 @@ std::string generalMidiSoundFont()
     std::istringstream list(dirs && *dirs ? dirs : "/usr/local/share:/usr/share");
     std::string dir;
     while (std::getline(list, dir, ':')) {
-        const std::filesystem::path candidate
-            = std::filesystem::path(dir) / "sounds" / "sf2" / "TimGM6mb.sf2";
+        const std::filesystem::path candidate = std::filesystem::path(dir) / "sounds" / "sf2"
+            / "TimGM6mb.sf2";
         std::error_code ec;
         if (!dir.empty() && std::filesystem::is_regular_file(candidate, ec))
             return candidate.string();
@@ -83,7 +83,7 @@ using Music = std::unique_ptr<Mix_Music, MusicDeleter>;
 // The program's thread only queues requests, so it never waits for a file or a device.
 class SdlSoundDevice::Mixer final : public mci::Sequencer {
 public:
-    Mixer() : thread_([this] { run(); }) { }
+    Mixer() : thread_([this] { run(); }) {}
     ~Mixer() override
     {
         post({Request::Quit});
@@ -147,15 +147,9 @@ private:
     void handle(const Request& request)
     {
         switch (request.kind) {
-        case Request::Wave:
-            startWave(request.file, request.flags);
-            break;
-        case Request::Beep:
-            startBeep();
-            break;
-        case Request::PlayMusic:
-            startMusic(request.musicId, request.file);
-            break;
+        case Request::Wave: startWave(request.file, request.flags); break;
+        case Request::Beep: startBeep(); break;
+        case Request::PlayMusic: startMusic(request.musicId, request.file); break;
         case Request::CloseMusic:
             if (playingMusic_ == request.musicId && open_)
                 Mix_HaltMusic();
@@ -163,8 +157,7 @@ private:
                 playingMusic_ = 0;
             musics_.erase(request.musicId);
             break;
-        case Request::Quit:
-            break;
+        case Request::Quit: break;
         }
     }
 
@@ -220,8 +213,8 @@ private:
         SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tintalex");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
-        if (Mix_OpenAudio(
-                MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS, bufferFrames)
+        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
+                          bufferFrames)
             != 0) {
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
@@ -280,7 +273,7 @@ private:
     std::thread thread_; // last, so it starts once everything above is ready
 };
 
-SdlSoundDevice::SdlSoundDevice() : mixer_(std::make_unique<Mixer>()), mci_(*mixer_) { }
+SdlSoundDevice::SdlSoundDevice() : mixer_(std::make_unique<Mixer>()), mci_(*mixer_) {}
 
 SdlSoundDevice::~SdlSoundDevice() = default;
 

@@ -55,24 +55,22 @@ void PlayMidi(platform::SoundDevice& device, const std::string& path)
     if (path.find('"') != std::string::npos)
         return;
     try {
-        for (const std::string& command : {"open \"" + path + "\" alias sequence",
-                                           std::string("Window sequence handle 0"),
-                                           std::string("play sequence")}) {
+        for (const std::string& command :
+             {"open \"" + path + "\" alias sequence", std::string("Window sequence handle 0"),
+              std::string("play sequence")}) {
             // A failed command is ignored, but a result that is not an MCI number at all
             // means something is badly wrong, and nothing more is sent.
             if (!fitsInSixteenBits(device.mciSendString(command)))
                 return;
         }
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void CloseMidi(platform::SoundDevice& device)
 {
     try {
         device.mciSendString("close sequence");
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace sound

@@ -16,8 +16,8 @@ namespace {
 EntryChange writeList(const std::string& list, const std::string& entry)
 {
     EntryChange change;
-    change.listWritten
-        = platform::WritePrivateProfileString(kWindowsSection, kLoadKey, list, kWinIni);
+    change.listWritten = platform::WritePrivateProfileString(kWindowsSection, kLoadKey, list,
+                                                             kWinIni);
     if (change.listWritten) {
         // With no entry of our own there is nothing the desktop could start.
         const bool present = !entry.empty() && ListHoldsEntry(list, entry);
@@ -46,8 +46,8 @@ std::string ReadLoadList()
 {
     // The profile read cuts a value to its buffer less one; grow until something is left over.
     for (std::size_t size = 256;; size *= 2) {
-        std::string value
-            = platform::GetPrivateProfileString(kWindowsSection, kLoadKey, "", size, kWinIni);
+        std::string value = platform::GetPrivateProfileString(kWindowsSection, kLoadKey, "", size,
+                                                              kWinIni);
         if (value.size() + 1 < size)
             return value;
     }

@@ -14,7 +14,7 @@ struct Alarm {
     std::string nom; // empty: a free slot
     std::int16_t heure = 0;
     std::int16_t minute = 0;
-    std::int16_t actif = kFalse;   // -1 or 0
+    std::int16_t actif = kFalse; // -1 or 0
     std::int16_t message = kFalse; // -1 or 0
     std::string son;
 };

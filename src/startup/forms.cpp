@@ -6,7 +6,7 @@
 
 namespace startup {
 
-FormRegistry::FormRegistry() : exit_([] { QCoreApplication::exit(0); }) { }
+FormRegistry::FormRegistry() : exit_([] { QCoreApplication::exit(0); }) {}
 
 FormRegistry::~FormRegistry()
 {

@@ -16,10 +16,10 @@ class Form {
 public:
     virtual ~Form() = default;
     // Shows the window non-modally, or brings it forward when it already shows.
-    virtual void bringForward() { }
+    virtual void bringForward() {}
     // Hides it at once; the object itself goes when the event loop next turns.
-    virtual void conceal() { }
-    virtual void unloadSteps() { }
+    virtual void conceal() {}
+    virtual void unloadSteps() {}
     virtual QObject& object() = 0;
 };
 

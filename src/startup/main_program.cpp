@@ -60,19 +60,13 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
         LoadAlarm(state.alarms, n);
 
     switch (ModeFromCommandLine(commandLine)) {
-    case StartMode::Welcome:
-        state.forms.show(FormId::Form4);
-        break;
+    case StartMode::Welcome: state.forms.show(FormId::Form4); break;
     case StartMode::About:
         // The About window needs nothing from startup; the program ends when it goes.
         state.forms.show(FormId::Form5);
         break;
-    case StartMode::Setup:
-        state.forms.show(FormId::Form1);
-        break;
-    case StartMode::Engine:
-        state.forms.load(FormId::Form3);
-        break;
+    case StartMode::Setup: state.forms.show(FormId::Form1); break;
+    case StartMode::Engine: state.forms.load(FormId::Form3); break;
     }
     return true;
 }

@@ -96,8 +96,9 @@ double LeadingNumber(const std::string& text)
             number += exponent;
     }
     const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : (value > 0 ? std::numeric_limits<double>::max()
-                                                     : std::numeric_limits<double>::lowest());
+    return std::isfinite(value)
+        ? value
+        : (value > 0 ? std::numeric_limits<double>::max() : std::numeric_limits<double>::lowest());
 }
 
 std::int16_t ToInt16(double value)

@@ -30,7 +30,10 @@ void WriteSettingNumber(const std::string& key, long value)
     WriteIni(kSection, key, NumberText(value), kSettingsFile);
 }
 
-std::string ReadSettingText(const std::string& key) { return ReadIni(kSection, key, kSettingsFile); }
+std::string ReadSettingText(const std::string& key)
+{
+    return ReadIni(kSection, key, kSettingsFile);
+}
 
 void WriteSettingText(const std::string& key, const std::string& value)
 {

@@ -24,7 +24,7 @@ struct Services {
 // Everything the program holds for the whole run. Main creates it; windows and the engine
 // reach it by reference.
 struct ProgramState {
-    explicit ProgramState(const Services& services) : services(services) { }
+    explicit ProgramState(const Services& services) : services(services) {}
 
     Services services;
     Settings settings;

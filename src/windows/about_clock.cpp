@@ -14,8 +14,8 @@ constexpr double kRadiansPerDegree = 3.14159265 / 180;
 
 double Longueur(const Line& objet)
 {
-    return std::sqrt((objet.X1 - objet.X2) * (objet.X1 - objet.X2) +
-                     (objet.Y1 - objet.Y2) * (objet.Y1 - objet.Y2));
+    return std::sqrt((objet.X1 - objet.X2) * (objet.X1 - objet.X2)
+                     + (objet.Y1 - objet.Y2) * (objet.Y1 - objet.Y2));
 }
 
 AboutClock::AboutClock()

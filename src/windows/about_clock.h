@@ -32,8 +32,8 @@ public:
     void showTime(const platform::TimeOfDay& time);
 
     Line Line1{2160, 1350, 1395, 1365}; // hour
-    Line Line2{1395, 165, 1395, 1365};  // minute
-    Line Line3{900, 2310, 1380, 1380};  // second: its pivot sits a pixel off the others
+    Line Line2{1395, 165, 1395, 1365}; // minute
+    Line Line3{900, 2310, 1380, 1380}; // second: its pivot sits a pixel off the others
     std::array<double, 4> HandLength{}; // 1 hour, 2 minute, 3 second
 };
 

@@ -33,9 +33,9 @@ struct Place {
 
 bool isNetworkFileSystem(const QByteArray& type)
 {
-    static const QByteArrayList network = {"nfs",   "nfs4",  "cifs",  "smb3",       "smbfs",
-                                           "afs",   "sshfs", "davfs", "fuse.sshfs", "9p",
-                                           "ncpfs", "fuse.rclone", "fuse.gvfsd-fuse"};
+    static const QByteArrayList network = {
+        "nfs",        "nfs4", "cifs",  "smb3",        "smbfs",          "afs", "sshfs", "davfs",
+        "fuse.sshfs", "9p",   "ncpfs", "fuse.rclone", "fuse.gvfsd-fuse"};
     return network.contains(type);
 }
 
@@ -176,8 +176,8 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
     Option1[1]->setText(QStringLiteral("Beep système normal"));
     Command1 = addButton(*this, "Command1", 120, 3600, 1455, 495, QStringLiteral("OK"));
     Command2 = addButton(*this, "Command2", 1800, 3600, 1215, 495, QStringLiteral("Annuler"));
-    Command3 =
-        addButton(*this, "Command3", 4080, 3600, 1215, 495, QStringLiteral("Ecouter le son"));
+    Command3 = addButton(*this, "Command3", 4080, 3600, 1215, 495,
+                         QStringLiteral("Ecouter le son"));
 
     // A fixed dialog frame without a close button: OK and Annuler are the only ways out.
     setDesignSize(5340, 4185, false, false);
@@ -200,8 +200,8 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
     MettreEnLangue();
 
     // The lists open on the process's current folder (home or the root when it is gone).
-    for (const QString& start : {toQt(platform::currentFolder().string()),
-                                 QDir::homePath(), QStringLiteral("/")}) {
+    for (const QString& start :
+         {toQt(platform::currentFolder().string()), QDir::homePath(), QStringLiteral("/")}) {
         if (Dir1->setPath(start))
             break;
     }
@@ -237,8 +237,8 @@ void Form2::Drive1_Change()
 {
     // On failure the drive list goes on showing the place that failed; the lists stay put.
     if (!Dir1->setPath(Drive1->currentData().toString()))
-        state_.services.messageBox.show("Il n'y a pas de disque dans le lecteur !",
-                                        platform::MB_OK, "");
+        state_.services.messageBox.show("Il n'y a pas de disque dans le lecteur !", platform::MB_OK,
+                                        "");
 }
 
 void Form2::Dir1_Change()

@@ -80,9 +80,8 @@ std::string fromQt(const QString& text) { return text.toUtf8().toStdString(); }
 
 std::string VersionText()
 {
-    return std::to_string(platform::version::major) + "." +
-           std::to_string(platform::version::minor) + "." +
-           std::to_string(platform::version::revision);
+    return std::to_string(platform::version::major) + "." + std::to_string(platform::version::minor)
+        + "." + std::to_string(platform::version::revision);
 }
 
 FormWindow::FormWindow(startup::ProgramState& state, startup::FormId id)
@@ -139,8 +138,7 @@ void FormWindow::setDesignSize(int widthTwips, int heightTwips, bool toolWindow)
     setDesignSize(widthTwips, heightTwips, toolWindow, !toolWindow);
 }
 
-void FormWindow::setDesignSize(int widthTwips, int heightTwips, bool toolWindow,
-                               bool closeButton)
+void FormWindow::setDesignSize(int widthTwips, int heightTwips, bool toolWindow, bool closeButton)
 {
     fixClientSize(QSize(twips(widthTwips), twips(heightTwips)) - frameAllowance(toolWindow),
                   toolWindow, closeButton);
@@ -213,8 +211,8 @@ QLabel* addLabel(QWidget& parent, const char* name, int left, int top, int width
     return label;
 }
 
-QPushButton* addButton(QWidget& parent, const char* name, int left, int top, int width,
-                       int height, const QString& caption)
+QPushButton* addButton(QWidget& parent, const char* name, int left, int top, int width, int height,
+                       const QString& caption)
 {
     auto* button = addControl<QPushButton>(parent, name, left, top, width, height);
     button->setText(caption);
@@ -260,8 +258,8 @@ void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& m
     startup::WriteSettingNumber("langue", state.settings.langue);
 }
 
-SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
-                               std::int16_t requester, std::function<QString()> fieldText)
+SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state, std::int16_t requester,
+                               std::function<QString()> fieldText)
     : state_(state), menu_(new QMenu(&owner))
 {
     menu_->setObjectName(QStringLiteral("Contex"));

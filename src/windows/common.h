@@ -10,8 +10,8 @@
 //           setWindowTitle(...);
 //           auto* ok = addButton(*this, "Command1", 120, 2880, 2655, 375, "OK");
 //           ...every control of the design, with addControl/addLabel/addButton...
-//           setDesignSize(9270, 4095, false);   // after the controls: the client grows to hold them
-//           setDefaultButton(ok);               // Enter
+//           setDesignSize(9270, 4095, false);   // after the controls: the client grows to hold
+//           them setDefaultButton(ok);               // Enter
 //           // then the load steps, CenterForm(*this) first
 //       }
 //   };
@@ -127,8 +127,8 @@ T* addControl(QWidget& parent, const char* name, int left, int top, int width, i
 QLabel* addLabel(QWidget& parent, const char* name, int left, int top, int width, int height,
                  const QString& text, Qt::Alignment horizontal = Qt::AlignLeft);
 // A command button; "&" marks its access key, and Enter presses it while it has the focus.
-QPushButton* addButton(QWidget& parent, const char* name, int left, int top, int width,
-                       int height, const QString& caption);
+QPushButton* addButton(QWidget& parent, const char* name, int left, int top, int width, int height,
+                       const QString& caption);
 
 // Fills the control's background with a colour of its own.
 void setOpaque(QWidget& control, const QColor& background);

@@ -67,8 +67,7 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
     auto* Picture1 = addControl<QLabel>(*this, "Picture1", 6840, 0, 495, 735);
     setOpaque(*Picture1, bgr(0x00FFFFFF));
     Picture1->setAlignment(Qt::AlignCenter);
-    Picture1->setPixmap(
-        QPixmap(toQt((platform::programFolder() / "configuration.png").string())));
+    Picture1->setPixmap(QPixmap(toQt((platform::programFolder() / "configuration.png").string())));
 
     Frame1 = addControl<QGroupBox>(*this, "Frame1", 120, 840, 7095, 2775);
     Frame1->setTitle(QStringLiteral("Configuration :"));
@@ -119,9 +118,9 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
     setDesignSize(7335, 5160, false);
     setDefaultButton(Command2);
     setCancelButton(Command3);
-    QWidget* tabOrder[] = {Option1[0], Option1[2], Option1[1], Text1,    Check1,   Text2,
-                           Check2,     Text3,      Check3,     Command4, Command5, Command2,
-                           Command1,   Command3};
+    QWidget* tabOrder[] = {Option1[0], Option1[2], Option1[1], Text1,   Check1,
+                           Text2,      Check2,     Text3,      Check3,  Command4,
+                           Command5,   Command2,   Command1,   Command3};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 

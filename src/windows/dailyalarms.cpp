@@ -5,8 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontMetrics>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,12 +121,24 @@ struct Form6Captions {
 
 namespace {
 
-constexpr Form6Captions kFrench{"Alarmes quotidiennes", "Un freeware de Ostrel Vandrecke",
-                                "Alarmes quotidiennes", "Fermer", "Afficher un message",
-                                "Alarme active", "Son :", "Modifier", "Restaurer"};
-constexpr Form6Captions kEnglish{"Daily alarms", "A freeware of Ostrel Vandrecke", "Daily alarms",
-                                 "Close", "Display a message-box", "Active alarme", "Snd :",
-                                 "Modify", "Restore"};
+constexpr Form6Captions kFrench{"Alarmes quotidiennes",
+                                "Un freeware de Ostrel Vandrecke",
+                                "Alarmes quotidiennes",
+                                "Fermer",
+                                "Afficher un message",
+                                "Alarme active",
+                                "Son :",
+                                "Modifier",
+                                "Restaurer"};
+constexpr Form6Captions kEnglish{"Daily alarms",
+                                 "A freeware of Ostrel Vandrecke",
+                                 "Daily alarms",
+                                 "Close",
+                                 "Display a message-box",
+                                 "Active alarme",
+                                 "Snd :",
+                                 "Modify",
+                                 "Restore"};
 
 // The window was designed with the French texts; only its caption waits for a language.
 constexpr Form6Captions designCaptions()
@@ -305,8 +317,8 @@ void Form6::FillAlarmList()
 
 void Form6::Combo1_Click(int index)
 {
-    const std::optional<int> value
-        = ScrollValueForItem(state_.alarms, fromQt(Combo1_->itemText(index)));
+    const std::optional<int> value = ScrollValueForItem(state_.alarms,
+                                                        fromQt(Combo1_->itemText(index)));
     // The scroll bar refreshes the frames only when its value really changes, so a choice
     // already in view keeps every unsaved edit.
     if (value)
@@ -319,10 +331,10 @@ void Form6::Command1_Click(int i)
     Frame& f = frames_[i];
     platform::MessageBox& box = state_.services.messageBox;
     if (DecideModify(fromQt(f.NomAlarme->text()), state_.alarms[k]) == ModifyAction::Delete) {
-        const int answer = box.show(
-            kDeleteQuestion,
-            platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SYSTEMMODAL,
-            "Horlobronzix");
+        const int answer = box.show(kDeleteQuestion,
+                                    platform::MB_YESNO | platform::MB_ICONQUESTION
+                                        | platform::MB_SYSTEMMODAL,
+                                    "Horlobronzix");
         if (answer != platform::IDYES) {
             Restauration(i + 1);
             return;
@@ -427,8 +439,7 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
             contex_->popUpFor(static_cast<std::int16_t>(i), frames_[i].SonAlarme->text());
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return FormWindow::eventFilter(watched, event);
 }

@@ -78,8 +78,8 @@ private:
     QPushButton* Command3_;
     QScrollBar* VScroll1_;
     QLabel* HelpField_;
-    std::array<Frame, dailyalarms::kFrameCount> frames_ {};
-    std::array<int, dailyalarms::kFrameCount> FrameAlarm_ {};
+    std::array<Frame, dailyalarms::kFrameCount> frames_{};
+    std::array<int, dailyalarms::kFrameCount> FrameAlarm_{};
     std::unique_ptr<SoundFieldMenu> contex_;
 };
 

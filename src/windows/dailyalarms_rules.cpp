@@ -17,32 +17,20 @@ std::string twoCharacters(std::int16_t value)
     return digits.size() == 1 ? "0" + digits : digits;
 }
 
-bool blank(char c)
-{
-    return c == ' ' || c == '\t';
-}
+bool blank(char c) { return c == ' ' || c == '\t'; }
 
 // The settings file drops the blanks around a value, so a name of blanks alone would come
 // back as a free slot that may still be active: the engine would fire an alarm that the
 // window neither lists nor lets the user delete.
-bool nameless(const std::string& name)
-{
-    return std::all_of(name.begin(), name.end(), blank);
-}
+bool nameless(const std::string& name) { return std::all_of(name.begin(), name.end(), blank); }
 
 // A line break in a value would end the key's line early and let the rest of the text stand in
 // the file as keys of its own. A text field takes one when text is pasted into it.
-bool oneLine(const std::string& text)
-{
-    return text.find_first_of("\r\n") == std::string::npos;
-}
+bool oneLine(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
 
 } // namespace
 
-std::uint32_t AlarmColour(int alarm)
-{
-    return alarm % 2 != 0 ? 0x00FFFF00u : 0x00C0FFFFu;
-}
+std::uint32_t AlarmColour(int alarm) { return alarm % 2 != 0 ? 0x00FFFF00u : 0x00C0FFFFu; }
 
 std::string AlarmListItem(const startup::Alarm& alarm)
 {
@@ -101,7 +89,7 @@ ModifyAction DecideModify(const std::string& nameField, const startup::Alarm& st
 }
 
 bool SaveAccepted(const std::string& name, const std::string& hour, const std::string& minute,
-    const std::string& sound)
+                  const std::string& sound)
 {
     if (nameless(name) || !oneLine(name) || !oneLine(sound))
         return false;
@@ -118,24 +106,18 @@ bool HourKeyAccepted(char32_t character)
 std::string NameHelp(std::int16_t langue)
 {
     switch (langue) {
-    case 0:
-        return "You can type in this text-field the name of the alarm";
-    case 1:
-        return "Tapez dans ce champ le nom de l'alarme";
-    default:
-        return {};
+    case 0: return "You can type in this text-field the name of the alarm";
+    case 1: return "Tapez dans ce champ le nom de l'alarme";
+    default: return {};
     }
 }
 
 std::string HourHelp(std::int16_t langue)
 {
     switch (langue) {
-    case 0:
-        return "Type in this text-field the HOUR of the alarm (don't type 11:00 PM but 23:00)";
-    case 1:
-        return "Tapez dans ce champ l'heure de l'alarme";
-    default:
-        return {};
+    case 0: return "Type in this text-field the HOUR of the alarm (don't type 11:00 PM but 23:00)";
+    case 1: return "Tapez dans ce champ l'heure de l'alarme";
+    default: return {};
     }
 }
 

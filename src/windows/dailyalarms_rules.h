@@ -18,10 +18,7 @@ inline constexpr int kFrameCount = 4;
 inline constexpr int kScrollMaximum = startup::kAlarmCount - kFrameCount;
 
 // The alarm that frame `frame` (0 to 3) shows at scroll value `scrollValue`.
-inline int FrameAlarm(int scrollValue, int frame)
-{
-    return scrollValue + frame + 1;
-}
+inline int FrameAlarm(int scrollValue, int frame) { return scrollValue + frame + 1; }
 
 // Odd alarms one colour and even alarms another, so a scroll that moves every alarm by one
 // frame swaps all four colours. As &H00BBGGRR&.
@@ -58,7 +55,7 @@ ModifyAction DecideModify(const std::string& nameField, const startup::Alarm& st
 // clock (negative numbers pass, as they always have), and a name and sound that fit on the one
 // line the settings file gives each key.
 bool SaveAccepted(const std::string& name, const std::string& hour, const std::string& minute,
-    const std::string& sound);
+                  const std::string& sound);
 
 // An hour field takes only digits and backspace; every other character, control characters
 // included, is dropped before it reaches the field.

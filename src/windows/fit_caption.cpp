@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyleOptionButton>
 #include <QStylePainter>
-#include <QRegularExpression>
 #include <QVariant>
 
 namespace windows {
@@ -78,8 +78,8 @@ void WrappingButton::paintEvent(QPaintEvent*)
     option.text.clear(); // the frame and focus mark from the style, the caption drawn below
     painter.drawControl(QStyle::CE_PushButton, option);
     const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, &option, this);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                                   QPalette::ButtonText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     painter.drawText(rect().adjusted(margin, 0, -margin, 0),
                      Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, text());
 }

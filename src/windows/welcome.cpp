@@ -66,15 +66,21 @@ void Form4::MettreEnLangue()
         const char* command5;
         const char* command6;
     };
-    static constexpr Captions english{"A freeware of Ostrel Vandrecke", "&Start Horlobronzix",
-                                      "&About Horlobronzix", "&Exit", "&FRANCAIS",
+    static constexpr Captions english{"A freeware of Ostrel Vandrecke",
+                                      "&Start Horlobronzix",
+                                      "&About Horlobronzix",
+                                      "&Exit",
+                                      "&FRANCAIS",
                                       "&Daily-Alarms..."};
-    static constexpr Captions french{"Un freeware de Ostrel Vandrecke", "&Lancer Horlobronzix",
-                                     "&A propos de Horlobronzix", "&Quitter", "&ENGLISH",
+    static constexpr Captions french{"Un freeware de Ostrel Vandrecke",
+                                     "&Lancer Horlobronzix",
+                                     "&A propos de Horlobronzix",
+                                     "&Quitter",
+                                     "&ENGLISH",
                                      "Alarmes quoti&diennes..."};
     const Captions* captions = state_.settings.langue == 0 ? &english
-                               : state_.settings.langue == 1 ? &french
-                                                             : nullptr;
+        : state_.settings.langue == 1                      ? &french
+                                                           : nullptr;
     if (!captions)
         return;
     Label2->setText(QString::fromUtf8(captions->label2));

@@ -14,18 +14,17 @@
 #include <vector>
 
 // A loaded engine on a fake clock, fake keys, a scripted message box and a recording sound.
-class EngineTest : public ::testing::Test
-{
+class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         state.settings.sonheures = "beep";
         state.settings.sondemis = "beep";
         state.settings.sonquarts = "beep";
-        state.forms.setFactory(
-            startup::FormId::Form3, [this] { return std::make_unique<engine::Form3>(state); });
+        state.forms.setFactory(startup::FormId::Form3,
+                               [this] { return std::make_unique<engine::Form3>(state); });
         state.forms.setFactory(startup::FormId::Form4,
-            [this] { return std::make_unique<fakes::StubForm>(welcomeShown); });
+                               [this] { return std::make_unique<fakes::StubForm>(welcomeShown); });
         state.forms.load(startup::FormId::Form3);
     }
 

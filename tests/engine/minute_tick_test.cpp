@@ -31,18 +31,18 @@ TEST_F(EngineTest, HalfAndQuarterChimesFollowTheirSwitches)
     state.settings.sondemis = "demi.wav";
     state.settings.sonquarts = "quart.wav";
     const std::vector<ChimeCase> cases = {
-        { 30, 1, 0, { "wave:demi.wav" }, kSuppressionInterval },
-        { 30, 1, 1, { "wave:demi.wav" }, kSuppressionInterval }, // 30 is no quarter
-        { 30, 0, 1, {}, kPollInterval },
-        { 15, 0, 1, { "wave:quart.wav" }, kSuppressionInterval },
-        { 45, 0, 1, { "wave:quart.wav" }, kSuppressionInterval },
-        { 45, 1, 0, {}, kPollInterval },
-        { 15, 2, 2, {}, kPollInterval }, // only 1 switches a chime on
-        { 10, 1, 1, {}, kPollInterval },
+        {30, 1, 0, {"wave:demi.wav"}, kSuppressionInterval},
+        {30, 1, 1, {"wave:demi.wav"}, kSuppressionInterval}, // 30 is no quarter
+        {30, 0, 1, {}, kPollInterval},
+        {15, 0, 1, {"wave:quart.wav"}, kSuppressionInterval},
+        {45, 0, 1, {"wave:quart.wav"}, kSuppressionInterval},
+        {45, 1, 0, {}, kPollInterval},
+        {15, 2, 2, {}, kPollInterval}, // only 1 switches a chime on
+        {10, 1, 1, {}, kPollInterval},
     };
     for (const ChimeCase& c : cases) {
-        SCOPED_TRACE(testing::Message()
-            << "minute " << c.minute << " cardemis " << c.cardemis << " carquarts " << c.carquarts);
+        SCOPED_TRACE(testing::Message() << "minute " << c.minute << " cardemis " << c.cardemis
+                                        << " carquarts " << c.carquarts);
         program.sound.calls.clear();
         engine().Timer1.setInterval(kPollInterval);
         state.settings.cardemis = static_cast<std::int16_t>(c.cardemis);
@@ -56,7 +56,7 @@ TEST_F(EngineTest, HalfAndQuarterChimesFollowTheirSwitches)
 
 TEST_F(EngineTest, FullHourSuppressesWhateverTheHourMode)
 {
-    for (int mode : { 0, 1, 2, 3, -1 }) {
+    for (int mode : {0, 1, 2, 3, -1}) {
         SCOPED_TRACE(mode);
         engine().Timer1.setInterval(kPollInterval);
         engine().Timer2.setInterval(0);
@@ -80,13 +80,13 @@ TEST_F(EngineTest, SuppressionWaitRestartsAndThePollingTickChecksAtOnce)
     program.clock.set(10, 16, 5);
     engine().Timer1_Timer();
     EXPECT_EQ(engine().Timer1.interval(), kPollInterval);
-    EXPECT_EQ(sounds(), Sounds { "beep" });
+    EXPECT_EQ(sounds(), Sounds{"beep"});
 
     // A wait that ends in a chime minute sounds on that very tick and waits again.
     engine().Timer1.setInterval(kSuppressionInterval);
     program.clock.set(10, 45, 3);
     engine().Timer1_Timer();
-    EXPECT_EQ(sounds(), (Sounds { "beep", "beep" }));
+    EXPECT_EQ(sounds(), (Sounds{"beep", "beep"}));
     EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
 }
 
@@ -95,9 +95,9 @@ TEST_F(EngineTest, SwitchedOffEngineDoesNothingAtAll)
     loadAlarms("NomAlarm1=wake\nHeureAlarm1=7\nMinuteAlarm1=0\nActifAlarm1=1\nMessageAlarm1=1\n");
     state.settings.actifs = 1;
     state.settings.cardemis = 1;
-    program.keys.down = { platform::VK_F11, platform::VK_CONTROL };
+    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
     engine().Timer1.setInterval(kSuppressionInterval);
-    for (int minute : { 0, 30 }) {
+    for (int minute : {0, 30}) {
         program.clock.set(7, minute, 0);
         engine().Timer1_Timer();
     }
@@ -128,7 +128,7 @@ TEST_F(EngineTest, AlarmPlaysItsSoundAndShowsItsNameUnderItsTime)
     program.clock.set(15, 40, 30);
     engine().Timer1_Timer();
 
-    EXPECT_EQ(sounds(), (Sounds { "wave:tea.wav", "beep", "beep", "beep" }));
+    EXPECT_EQ(sounds(), (Sounds{"wave:tea.wav", "beep", "beep", "beep"}));
     ASSERT_EQ(program.box.shown.size(), 3u);
     const int style = platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL;
     EXPECT_EQ(style, 4144);
@@ -152,12 +152,12 @@ TEST_F(EngineTest, FirstMatchingAlarmWinsOverLaterAlarmsAndTheChimes)
     state.settings.carquarts = 1;
     state.settings.sondemis = "demi.wav";
     state.settings.sonquarts = "quart.wav";
-    for (int minute : { 0, 30, 45 }) {
+    for (int minute : {0, 30, 45}) {
         program.clock.set(9, minute, 0);
         engine().Timer1_Timer();
         EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     }
-    EXPECT_EQ(sounds(), (Sounds { "wave:three.wav", "wave:half.wav", "wave:quarter.wav" }));
+    EXPECT_EQ(sounds(), (Sounds{"wave:three.wav", "wave:half.wav", "wave:quarter.wav"}));
     // The alarm on the full hour replaced the chime: no strokes follow.
     EXPECT_FALSE(engine().Timer2.ticking());
 }
@@ -169,7 +169,7 @@ TEST_F(EngineTest, AlarmTimesOffTheClockNeverFire)
                "HeureAlarm2=0\nMinuteAlarm2=60\nActifAlarm2=1\n"
                "HeureAlarm3=-1\nMinuteAlarm3=-1\nActifAlarm3=1\n"
                "HeureAlarm4=36\nMinuteAlarm4=100\nActifAlarm4=1\n");
-    for (auto [h, m] : { std::pair { 0, 0 }, { 1, 0 }, { 0, 59 }, { 23, 59 }, { 12, 40 } }) {
+    for (auto [h, m] : {std::pair{0, 0}, {1, 0}, {0, 59}, {23, 59}, {12, 40}}) {
         program.clock.set(h, m, 0);
         engine().Timer1_Timer();
     }
@@ -179,8 +179,8 @@ TEST_F(EngineTest, AlarmTimesOffTheClockNeverFire)
 
 TEST_F(EngineTest, StopQuestionAnsweredYesOpensTheWelcomeWindowAndUnloads)
 {
-    program.keys.down = { platform::VK_F11, platform::VK_CONTROL };
-    program.box.answers = { platform::IDYES };
+    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
+    program.box.answers = {platform::IDYES};
     program.clock.set(12, 0, 0);
     engine().tintalexHeure(); // a sequence under way is cut short too
     engine::Form3* form = &engine();
@@ -188,9 +188,9 @@ TEST_F(EngineTest, StopQuestionAnsweredYesOpensTheWelcomeWindowAndUnloads)
 
     form->Timer1_Timer();
 
-    EXPECT_EQ(program.keys.queried, (std::vector<int> { platform::VK_F11, platform::VK_CONTROL }));
+    EXPECT_EQ(program.keys.queried, (std::vector<int>{platform::VK_F11, platform::VK_CONTROL}));
     // The MIDI music is silenced before the question; nothing chimes after it.
-    EXPECT_EQ(sounds(), Sounds { "mci:close sequence" });
+    EXPECT_EQ(sounds(), Sounds{"mci:close sequence"});
     ASSERT_EQ(program.box.shown.size(), 1u);
     EXPECT_EQ(program.box.shown[0].text, "Désactiver/Stop Horlobronzix ?");
     EXPECT_EQ(program.box.shown[0].title, "Horlobronzix");
@@ -206,14 +206,14 @@ TEST_F(EngineTest, StopQuestionAnsweredYesOpensTheWelcomeWindowAndUnloads)
 TEST_F(EngineTest, StopQuestionAnsweredNoCarriesOnWithTheSnapshotForAlarms)
 {
     loadAlarms("HeureAlarm1=6\nMinuteAlarm1=59\nActifAlarm1=1\nSonAlarm1=alarm.wav\n");
-    program.keys.down = { platform::VK_F11, platform::VK_CONTROL };
-    program.box.answers = { platform::IDNO, platform::IDNO };
+    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
+    program.box.answers = {platform::IDNO, platform::IDNO};
 
     // The question stays open into the next minute: the alarm of the snapshot still fires.
     program.clock.set(6, 59, 50);
     program.box.whileOpen = [this] { program.clock.set(7, 0, 10); };
     engine().Timer1_Timer();
-    EXPECT_EQ(sounds(), (Sounds { "mci:close sequence", "wave:alarm.wav" }));
+    EXPECT_EQ(sounds(), (Sounds{"mci:close sequence", "wave:alarm.wav"}));
     EXPECT_FALSE(engine().Timer2.ticking());
 
     // While the chimes look at the minute in which they run.
@@ -221,7 +221,7 @@ TEST_F(EngineTest, StopQuestionAnsweredNoCarriesOnWithTheSnapshotForAlarms)
     engine().Timer1.setInterval(kPollInterval);
     program.clock.set(7, 59, 58);
     engine().Timer1_Timer();
-    EXPECT_EQ(sounds(), Sounds { "mci:close sequence" });
+    EXPECT_EQ(sounds(), Sounds{"mci:close sequence"});
     EXPECT_TRUE(engine().Timer2.ticking());
     EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
@@ -230,14 +230,13 @@ TEST_F(EngineTest, StopQuestionAnsweredNoCarriesOnWithTheSnapshotForAlarms)
 
 TEST_F(EngineTest, OneStopKeyAloneAsksNothing)
 {
-    for (int key : { platform::VK_F11, platform::VK_CONTROL }) {
-        program.keys.down = { key };
+    for (int key : {platform::VK_F11, platform::VK_CONTROL}) {
+        program.keys.down = {key};
         program.keys.queried.clear();
         program.clock.set(11, 12, 0);
         engine().Timer1_Timer();
         // Both keys are asked every time, F11 first.
-        EXPECT_EQ(
-            program.keys.queried, (std::vector<int> { platform::VK_F11, platform::VK_CONTROL }));
+        EXPECT_EQ(program.keys.queried, (std::vector<int>{platform::VK_F11, platform::VK_CONTROL}));
     }
     EXPECT_TRUE(program.box.shown.empty());
     EXPECT_TRUE(sounds().empty());
@@ -256,7 +255,7 @@ TEST_F(EngineTest, TicksAreHeldBackWhileItsBoxIsOpenButStrokesGoOn)
     };
     engine().Timer1_Timer();
     EXPECT_EQ(program.box.shown.size(), 1u);
-    EXPECT_EQ(sounds(), (Sounds { "wave:lunch.wav", "wave:cloche1.wav" }));
+    EXPECT_EQ(sounds(), (Sounds{"wave:lunch.wav", "wave:cloche1.wav"}));
     EXPECT_EQ(engine().strikesDone, 1);
 
     // Once the box is closed, ticks count again.
@@ -269,8 +268,8 @@ TEST_F(EngineTest, TicksAreHeldBackWhileItsBoxIsOpenButStrokesGoOn)
 
 TEST_F(EngineTest, StopQuestionAlsoHoldsTicksBack)
 {
-    program.keys.down = { platform::VK_F11, platform::VK_CONTROL };
-    program.box.answers = { platform::IDNO };
+    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
+    program.box.answers = {platform::IDNO};
     int nested = 0;
     program.box.whileOpen = [this, &nested] {
         if (nested++ == 0)

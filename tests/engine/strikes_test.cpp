@@ -4,8 +4,7 @@
 
 using Sounds = std::vector<std::string>;
 
-namespace
-{
+namespace {
 long count(const Sounds& sounds, const std::string& call)
 {
     return std::count(sounds.begin(), sounds.end(), call);
@@ -14,11 +13,11 @@ long count(const Sounds& sounds, const std::string& call)
 
 TEST_F(EngineTest, StrikesTheHourOnATwelveHourDial)
 {
-    const std::vector<std::pair<int, int>> hours
-        = { { 0, 12 }, { 1, 1 }, { 11, 11 }, { 12, 12 }, { 13, 1 }, { 23, 11 } };
+    const std::vector<std::pair<int, int>> hours = {{0, 12},  {1, 1},  {11, 11},
+                                                    {12, 12}, {13, 1}, {23, 11}};
     for (const auto& [mode, interval, stroke] :
-        { std::tuple { 0, engine::kBellInterval, "wave:cloche1.wav" },
-            std::tuple { 2, engine::kCuckooInterval, "wave:coucou1.wav" } }) {
+         {std::tuple{0, engine::kBellInterval, "wave:cloche1.wav"},
+          std::tuple{2, engine::kCuckooInterval, "wave:coucou1.wav"}}) {
         state.settings.carheures = static_cast<std::int16_t>(mode);
         for (const auto& [hour, strokes] : hours) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " hour " << hour);
@@ -42,10 +41,10 @@ TEST_F(EngineTest, HourModeOnePlaysOneSoundWithoutStrokes)
 {
     state.settings.carheures = 1;
     const std::vector<std::pair<std::string, Sounds>> cases = {
-        { "beep", { "beep" } },
-        { "hour.WAV", { "wave:hour.WAV" } },
-        { "Beep", {} }, // not the keyword, and no sound file either
-        { "", {} },
+        {"beep", {"beep"}},
+        {"hour.WAV", {"wave:hour.WAV"}},
+        {"Beep", {}}, // not the keyword, and no sound file either
+        {"", {}},
     };
     for (const auto& [sound, expected] : cases) {
         SCOPED_TRACE(sound);
@@ -79,14 +78,14 @@ TEST_F(EngineTest, ModeChangedDuringASequenceTakesEffectOnTheNextStroke)
     EXPECT_EQ(engine().Timer2.interval(), engine::kBellInterval);
     state.settings.carheures = 1;
     runStrokes();
-    EXPECT_EQ(sounds(), (Sounds { "wave:cloche1.wav", "wave:cloche1.wav", "wave:coucou1.wav" }));
+    EXPECT_EQ(sounds(), (Sounds{"wave:cloche1.wav", "wave:cloche1.wav", "wave:coucou1.wav"}));
     EXPECT_EQ(engine().strikesDone, 5);
     EXPECT_FALSE(engine().Timer2.ticking());
 }
 
 TEST_F(EngineTest, TintalexDemiTellsTheBeepKeywordFromFiles)
 {
-    for (const char* sound : { "beep", "chime.wav", "tune.MID", "beep ", "BEEP", "", "song.mp3" })
+    for (const char* sound : {"beep", "chime.wav", "tune.MID", "beep ", "BEEP", "", "song.mp3"})
         engine().tintalexDEMI(sound);
     EXPECT_EQ(count(sounds(), "beep"), 1);
     EXPECT_EQ(count(sounds(), "wave:chime.wav"), 1);

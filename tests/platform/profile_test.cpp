@@ -33,7 +33,7 @@ struct ReadCase {
 // Cases print as their description, which keeps test names readable.
 void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.what; }
 
-class ProfileRead : public ::testing::TestWithParam<ReadCase> { };
+class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProfileRead, FollowsTheContract)
 {
@@ -93,36 +93,35 @@ struct WriteCase {
 
 void PrintTo(const WriteCase& c, std::ostream* out) { *out << c.what; }
 
-class ProfileWrite : public ::testing::TestWithParam<WriteCase> { };
+class ProfileWrite : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(ProfileWrite, ChangesOnlyTheKey)
 {
     if (!GetParam().before.empty())
         testenv::writeFile("t.ini", GetParam().before);
-    EXPECT_TRUE(WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value,
-                                          "t.ini"));
+    EXPECT_TRUE(
+        WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value, "t.ini"));
     EXPECT_EQ(testenv::readFile("t.ini"), GetParam().after) << GetParam().what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProfileWrite,
-    ::testing::Values(
-        WriteCase{"new file", "", "chimes", "actifs", " 1", "[chimes]\nactifs= 1\n"},
-        WriteCase{"replace in place", "; mine\n[chimes]\nA = 0 \nb=2\n", "chimes", "a", " 1",
-                  "; mine\n[chimes]\nA = 1\nb=2\n"},
-        WriteCase{"new key after the section's last key",
-                  "[chimes]\na=1\n\n; note\n[other]\nc=3\n", "CHIMES", "b", "x",
-                  "[chimes]\na=1\nb=x\n\n; note\n[other]\nc=3\n"},
-        WriteCase{"new key in an empty section", "[chimes]\n[other]\n", "chimes", "b", "x",
-                  "[chimes]\nb=x\n[other]\n"},
-        WriteCase{"new section at the end, CRLF kept", "[windows]\r\nload=\r\n", "chimes", "k",
-                  "v", "[windows]\r\nload=\r\n[chimes]\r\nk=v\r\n"},
-        WriteCase{"CRLF replace", "[windows]\r\nrun=x\r\nload=a\r\n", "windows", "load", "a b",
-                  "[windows]\r\nrun=x\r\nload=a b\r\n"},
-        WriteCase{"no final line break", "[chimes]\na=1", "chimes", "b", "2",
-                  "[chimes]\na=1\nb=2\n"},
-        WriteCase{"first of two sections", "[chimes]\na=1\n[chimes]\na=2\n", "chimes", "a", "9",
-                  "[chimes]\na=9\n[chimes]\na=2\n"}),
+    ::testing::Values(WriteCase{"new file", "", "chimes", "actifs", " 1", "[chimes]\nactifs= 1\n"},
+                      WriteCase{"replace in place", "; mine\n[chimes]\nA = 0 \nb=2\n", "chimes",
+                                "a", " 1", "; mine\n[chimes]\nA = 1\nb=2\n"},
+                      WriteCase{"new key after the section's last key",
+                                "[chimes]\na=1\n\n; note\n[other]\nc=3\n", "CHIMES", "b", "x",
+                                "[chimes]\na=1\nb=x\n\n; note\n[other]\nc=3\n"},
+                      WriteCase{"new key in an empty section", "[chimes]\n[other]\n", "chimes", "b",
+                                "x", "[chimes]\nb=x\n[other]\n"},
+                      WriteCase{"new section at the end, CRLF kept", "[windows]\r\nload=\r\n",
+                                "chimes", "k", "v", "[windows]\r\nload=\r\n[chimes]\r\nk=v\r\n"},
+                      WriteCase{"CRLF replace", "[windows]\r\nrun=x\r\nload=a\r\n", "windows",
+                                "load", "a b", "[windows]\r\nrun=x\r\nload=a b\r\n"},
+                      WriteCase{"no final line break", "[chimes]\na=1", "chimes", "b", "2",
+                                "[chimes]\na=1\nb=2\n"},
+                      WriteCase{"first of two sections", "[chimes]\na=1\n[chimes]\na=2\n", "chimes",
+                                "a", "9", "[chimes]\na=9\n[chimes]\na=2\n"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Profile, WriteCreatesTheSettingsFolder)

@@ -168,8 +168,8 @@ TEST_F(SoundDevice, BrokenFilesAndAMissingSoundFontStaySilentWithoutHarm)
 {
     setenv("SDL_SOUNDFONTS", file("missing.sf2").c_str(), 1);
     testenv::writeFile(file("broken.wav"), std::string("RIFF\x10\0\0\0WAVEjunkjunk", 20));
-    testenv::writeFile(
-        file("broken.mid"), std::string("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff", 22));
+    testenv::writeFile(file("broken.mid"),
+                       std::string("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff", 22));
     writeTone(file("tone.wav"), 440, 0.3);
 
     sound::PlayFile(device, "broken.wav");

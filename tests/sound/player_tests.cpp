@@ -78,7 +78,7 @@ public:
         ++mciCalls;
         throw std::runtime_error("sequencer unreachable");
     }
-    void beep() override { }
+    void beep() override {}
 };
 
 TEST(PlayMidi, ErrorEndsItSilentlyAndCloseMidiIgnoresErrors)

@@ -22,11 +22,11 @@ struct ReplaceCase {
 TEST(ReplaceString, ReplacesEveryExactOccurrenceOnce)
 {
     const std::vector<ReplaceCase> cases = {
-        {"ab", "a", "aa", "aab"},          // inserted text is not searched again
-        {"ab", "", "x", "ab"},             // nothing to look for
-        {"a,b,a", "a", "", ",b,"},         // every occurrence
-        {"A.EXE", "a.exe", "", "A.EXE"},   // letter case counts
-        {"aaa", "aa", "b", "ba"},          // occurrences do not overlap
+        {"ab", "a", "aa", "aab"}, // inserted text is not searched again
+        {"ab", "", "x", "ab"}, // nothing to look for
+        {"a,b,a", "a", "", ",b,"}, // every occurrence
+        {"A.EXE", "a.exe", "", "A.EXE"}, // letter case counts
+        {"aaa", "aa", "b", "ba"}, // occurrences do not overlap
         {"", "a", "b", ""},
         {"xyz", "xyz", "", ""},
     };
@@ -39,9 +39,9 @@ TEST(ReplaceString, ReplacesEveryExactOccurrenceOnce)
 
 struct ListCase {
     std::string list;
-    bool found;           // what the check reports
-    std::string added;    // the list after an add
-    std::string removed;  // the list after a removal
+    bool found; // what the check reports
+    std::string added; // the list after an add
+    std::string removed; // the list after a removal
 };
 
 TEST(LogOnList, CheckAddAndRemove)
@@ -49,13 +49,13 @@ TEST(LogOnList, CheckAddAndRemove)
     const std::vector<ListCase> cases = {
         {"", false, E, ""},
         {"A.EXE", false, "A.EXE," + E, "A.EXE"},
-        {"A.EXE," + E, true, "A.EXE," + E + "," + E, "A.EXE"},          // the final comma goes
-        {E + ",B.EXE", true, E + ",B.EXE," + E, ",B.EXE"},              // a leading one stays
+        {"A.EXE," + E, true, "A.EXE," + E + "," + E, "A.EXE"}, // the final comma goes
+        {E + ",B.EXE", true, E + ",B.EXE," + E, ",B.EXE"}, // a leading one stays
         {"A.EXE," + E + ",B.EXE", true, "A.EXE," + E + ",B.EXE," + E, "A.EXE,,B.EXE"},
         {E, true, E + "," + E, ""},
-        {E + "," + E, true, E + "," + E + "," + E, ""},                  // both occurrences go
+        {E + "," + E, true, E + "," + E + "," + E, ""}, // both occurrences go
         {"/OPT/TINTALEX/TINTALEX", true, "/OPT/TINTALEX/TINTALEX," + E, "/OPT/TINTALEX/TINTALEX"},
-        {E + "2,B.EXE", true, E + "2,B.EXE," + E, "2,B.EXE"},           // front part of an item
+        {E + "2,B.EXE", true, E + "2,B.EXE," + E, "2,B.EXE"}, // front part of an item
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ListHoldsEntry(c.list, E), c.found) << c.list;

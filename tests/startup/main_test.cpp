@@ -26,8 +26,10 @@ struct Program : fakes::FakeProgram {
     std::vector<std::string> log;
     Program()
     {
-        for (auto [id, name] : {std::pair{FormId::Form1, "Form1"}, {FormId::Form3, "Form3"},
-                                {FormId::Form4, "Form4"}, {FormId::Form5, "Form5"}})
+        for (auto [id, name] : {std::pair{FormId::Form1, "Form1"},
+                                {FormId::Form3, "Form3"},
+                                {FormId::Form4, "Form4"},
+                                {FormId::Form5, "Form5"}})
             state.forms.setFactory(id, [this, name = std::string(name)] {
                 return std::make_unique<ProbeForm>(log, name);
             });
@@ -55,8 +57,9 @@ TEST(Main, SecondInstanceShowsTheBoxAndReadsNothing)
     testenv::writeFile(kSettingsFile, "[chimes]\nlangue=1\n");
     EXPECT_FALSE(Main(p.state, "/START", true));
     ASSERT_EQ(p.box.shown.size(), 1u);
-    EXPECT_EQ(p.box.shown[0].text, "Horlobronzix est déjà en cours de fonctionnement ! / "
-                                   "Horlobronzix is already running !");
+    EXPECT_EQ(p.box.shown[0].text,
+              "Horlobronzix est déjà en cours de fonctionnement ! / "
+              "Horlobronzix is already running !");
     EXPECT_EQ(p.box.shown[0].title, "!!");
     EXPECT_EQ(p.box.shown[0].style, 48);
     EXPECT_EQ(p.state.settings.langue, 0);
@@ -79,8 +82,8 @@ TEST(Main, NoSettingsFileStartsTheEngineWithDefaults)
 
 TEST(Main, SwitchesOpenTheirWindows)
 {
-    for (auto [line, expected] : {std::pair{"/start", "show Form4"}, {"/SETUP", "show Form1"},
-                                  {"/About", "show Form5"}}) {
+    for (auto [line, expected] :
+         {std::pair{"/start", "show Form4"}, {"/SETUP", "show Form1"}, {"/About", "show Form5"}}) {
         Program p;
         EXPECT_TRUE(Main(p.state, line, false));
         EXPECT_EQ(p.log.back(), expected) << line;
@@ -96,7 +99,8 @@ TEST(Main, EmptySoundsBecomeBeepInMemoryOnly)
     EXPECT_EQ(p.state.settings.sonheures, "beep");
     EXPECT_EQ(p.state.settings.sondemis, "d.wav");
     EXPECT_EQ(p.state.alarms[2].nom, "Tea");
-    EXPECT_EQ(testenv::readFile(kSettingsFile), "[chimes]\nsonheures=\nsondemis=d.wav\nNomAlarm2=Tea\n");
+    EXPECT_EQ(testenv::readFile(kSettingsFile),
+              "[chimes]\nsonheures=\nsondemis=d.wav\nNomAlarm2=Tea\n");
 }
 
 TEST(FormRegistry, ShowLoadsOnceUnloadRunsStepsAndTheLastOneEndsTheProgram)
@@ -106,8 +110,8 @@ TEST(FormRegistry, ShowLoadsOnceUnloadRunsStepsAndTheLastOneEndsTheProgram)
     p.state.forms.show(FormId::Form4);
     p.state.forms.load(FormId::Form3);
     p.state.forms.load(FormId::Form3);
-    EXPECT_EQ(p.log, (std::vector<std::string>{"load Form4", "show Form4", "show Form4",
-                                               "load Form3"}));
+    EXPECT_EQ(p.log,
+              (std::vector<std::string>{"load Form4", "show Form4", "show Form4", "load Form3"}));
     p.state.forms.unload(FormId::Form4);
     EXPECT_FALSE(p.ended);
     p.state.forms.unload(FormId::Form4); // not loaded: nothing

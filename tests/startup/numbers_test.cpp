@@ -13,7 +13,7 @@ struct NumberCase {
 
 void PrintTo(const NumberCase& c, std::ostream* out) { *out << '"' << c.text << '"'; }
 
-class NumberReading : public ::testing::TestWithParam<NumberCase> { };
+class NumberReading : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberReading, LeadingNumberRoundedHalfToEven)
 {

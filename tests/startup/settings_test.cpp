@@ -8,9 +8,10 @@ using namespace startup;
 
 TEST(Settings, ReadsTheEightKeys)
 {
-    testenv::writeFile(kSettingsFile, "[chimes]\ncarheures= 2\ncardemis=1\ncarquarts=2.5\n"
-                                      "sonheures=h.wav\nsondemis=\nsonquarts=q.mid\n"
-                                      "actifs=1\nlangue=abc\n");
+    testenv::writeFile(kSettingsFile,
+                       "[chimes]\ncarheures= 2\ncardemis=1\ncarquarts=2.5\n"
+                       "sonheures=h.wav\nsondemis=\nsonquarts=q.mid\n"
+                       "actifs=1\nlangue=abc\n");
     const Settings s = ReadSettings();
     EXPECT_EQ(s.carheures, 2);
     EXPECT_EQ(s.cardemis, 1);

@@ -81,7 +81,7 @@ public:
 class StubForm : public QObject, public startup::Form {
 public:
     StubForm() = default;
-    explicit StubForm(int& shown) : shown_(&shown) { }
+    explicit StubForm(int& shown) : shown_(&shown) {}
     void bringForward() override
     {
         if (shown_)

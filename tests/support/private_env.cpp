@@ -12,7 +12,8 @@ namespace {
 
 std::filesystem::path makeRoot()
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tintalex-test-XXXXXX").string();
+    std::string pattern
+        = (std::filesystem::temp_directory_path() / "tintalex-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a private test folder");
     const std::filesystem::path dir = pattern;

@@ -8,9 +8,9 @@ namespace testenv {
 // The private folders of the running test: every test process gets its own
 // XDG_CONFIG_HOME, XDG_RUNTIME_DIR and HOME under a fresh temporary folder.
 std::filesystem::path root();
-std::filesystem::path configHome();   // $XDG_CONFIG_HOME
+std::filesystem::path configHome(); // $XDG_CONFIG_HOME
 std::filesystem::path settingsFolder(); // $XDG_CONFIG_HOME/tintalex
-std::filesystem::path runtimeDir();   // $XDG_RUNTIME_DIR
+std::filesystem::path runtimeDir(); // $XDG_RUNTIME_DIR
 
 // Writes text into the settings folder's file (bare name) or any path, creating folders.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);

@@ -1,6 +1,6 @@
 #include "fakes.h"
-#include "private_env.h"
 #include "platform/program.h"
+#include "private_env.h"
 #include "windows/about.h"
 
 #include <QGroupBox>
@@ -119,9 +119,8 @@ class AboutWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program.state.forms.setFactory(FormId::Form5, [this] {
-            return std::make_unique<windows::Form5>(program.state);
-        });
+        program.state.forms.setFactory(
+            FormId::Form5, [this] { return std::make_unique<windows::Form5>(program.state); });
         program.state.forms.setFactory(FormId::Form4, [this] {
             ++welcomeLoads;
             struct Welcome final : startup::Form {
@@ -193,8 +192,8 @@ TEST_F(AboutWindow, EveryTickSetsTimeAndHands)
     EXPECT_EQ(freeEnd(window.clock().Line3), QPoint(2226, 764));
 
     program.clock.set(3, 0, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return freeEnd(window.clock().Line1) == QPoint(2160, 1365); },
-                                2500))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return freeEnd(window.clock().Line1) == QPoint(2160, 1365); }, 2500))
         << "the timer ticks by itself";
 }
 

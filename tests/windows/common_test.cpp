@@ -24,8 +24,7 @@ class TestWindow : public FormWindow {
 public:
     explicit TestWindow(startup::ProgramState& state, FormId id = FormId::Form5)
         : FormWindow(state, id)
-    {
-    }
+    {}
     using FormWindow::setCancelButton;
     using FormWindow::setDefaultButton;
     using FormWindow::setDesignClientSize;
@@ -78,8 +77,8 @@ TEST(WindowUnits, TextCrossesAsUtf8)
 TEST(LanguageToggle, FlipsReCaptionsThenWrites)
 {
     for (const SettingsFileCase& c :
-         {SettingsFileCase{0, 1, " 1"}, SettingsFileCase{1, 0, " 0"},
-          SettingsFileCase{5, 0, " 0"}, SettingsFileCase{-1, 0, " 0"}}) {
+         {SettingsFileCase{0, 1, " 1"}, SettingsFileCase{1, 0, " 0"}, SettingsFileCase{5, 0, " 0"},
+          SettingsFileCase{-1, 0, " 0"}}) {
         testenv::resetSettings();
         fakes::FakeProgram program;
         program.state.settings.langue = c.before;

@@ -14,7 +14,7 @@ namespace {
 
 // Stands in for the engine and the windows the welcome window opens; counts loads and shows.
 struct StandIn final : startup::Form {
-    explicit StandIn(int& shows) : shows(shows) { }
+    explicit StandIn(int& shows) : shows(shows) {}
     void bringForward() override { ++shows; }
     QObject& object() override { return obj; }
     int& shows;
@@ -70,21 +70,24 @@ struct CaptionCase {
 
 TEST_F(WelcomeWindow, CaptionsFollowTheLanguage)
 {
-    const char* names[] = {"Label2", "Command1", "Command2", "Command3",
+    const char* names[] = {"Label2",   "Command1", "Command2", "Command3",
                            "Command4", "Command5", "Command6"};
     for (const CaptionCase& c :
-         {CaptionCase{0, {"A freeware of Ostrel Vandrecke", "&Configuration...",
-                          "&Start Horlobronzix", "&About Horlobronzix", "&Exit", "&FRANCAIS",
-                          "&Daily-Alarms..."}},
-          CaptionCase{1, {"Un freeware de Ostrel Vandrecke", "&Configuration...",
-                          "&Lancer Horlobronzix", "&A propos de Horlobronzix", "&Quitter",
-                          "&ENGLISH", "Alarmes quoti&diennes..."}},
-          CaptionCase{5, {"Un freeware de Ostrel Vandrecke", "&Configuration...",
-                          "Lancer Horlobronzix", "A propos de Horlobronzix", "Quitter", "ENGLISH",
-                          "Alarmes quotidiennes..."}}}) {
+         {CaptionCase{0,
+                      {"A freeware of Ostrel Vandrecke", "&Configuration...", "&Start Horlobronzix",
+                       "&About Horlobronzix", "&Exit", "&FRANCAIS", "&Daily-Alarms..."}},
+          CaptionCase{1,
+                      {"Un freeware de Ostrel Vandrecke", "&Configuration...",
+                       "&Lancer Horlobronzix", "&A propos de Horlobronzix", "&Quitter", "&ENGLISH",
+                       "Alarmes quoti&diennes..."}},
+          CaptionCase{5,
+                      {"Un freeware de Ostrel Vandrecke", "&Configuration...",
+                       "Lancer Horlobronzix", "A propos de Horlobronzix", "Quitter", "ENGLISH",
+                       "Alarmes quotidiennes..."}}}) {
         QWidget& window = open(c.langue);
         for (std::size_t i = 0; i < c.texts.size(); ++i)
-            EXPECT_EQ(text(names[i]), QString(c.texts[i])) << "langue " << c.langue << " " << names[i];
+            EXPECT_EQ(text(names[i]), QString(c.texts[i]))
+                << "langue " << c.langue << " " << names[i];
         EXPECT_EQ(text("Label1"), "Horlobronzix");
         EXPECT_EQ(text("Label3"), "1.1.2") << "major.minor.revision, not 1.01.0002";
         EXPECT_EQ(window.windowTitle(), "Welcome / Bienvenue");
@@ -196,15 +199,17 @@ TEST_F(WelcomeWindow, KeyboardOrderStartsOnConfiguration)
         QTest::keyClick(window.focusWidget(), Qt::Key_Tab);
         order << window.focusWidget()->objectName();
     }
-    EXPECT_EQ(order, QStringList({"Command1", "Command2", "Command3", "Command4", "Command5",
-                                  "Command6", "Command1"}));
+    EXPECT_EQ(order,
+              QStringList({"Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
+                           "Command1"}));
 }
 
 TEST_F(WelcomeWindow, EveryControlFitsAndTheWindowIsCentred)
 {
     QWidget& window = open(0);
     for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        EXPECT_TRUE(window.rect().contains(control->geometry())) << control->objectName().toStdString();
+        EXPECT_TRUE(window.rect().contains(control->geometry()))
+            << control->objectName().toStdString();
     // Centred with the classic frame around the client area that holds every control.
     EXPECT_EQ(window.size(), QSize(217, 265));
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();

@@ -9,7 +9,7 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     QTimer timer;
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [] { });
+    QObject::connect(&timer, &QTimer::timeout, [] {});
     timer.start(2000);
     return QApplication::exec();
 }

@@ -124,15 +124,15 @@ long contextSwitches()
     long total = 0;
     for (const auto& task : fs::directory_iterator("/proc/self/task")) {
         total += std::atol(statusField(task.path() / "status", "voluntary_ctxt_switches").c_str());
-        total
-            += std::atol(statusField(task.path() / "status", "nonvoluntary_ctxt_switches").c_str());
+        total += std::atol(
+            statusField(task.path() / "status", "nonvoluntary_ctxt_switches").c_str());
     }
     return total;
 }
 
 double cpuSeconds()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
         + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
@@ -155,8 +155,8 @@ int main(int argc, char** argv)
     const std::string tone = (work / "tone.wav").string();
     const std::string tune = (work / "tune.mid").string();
 
-    std::printf(
-        "RSS before the sound layer: %s\n", statusField("/proc/self/status", "VmRSS").c_str());
+    std::printf("RSS before the sound layer: %s\n",
+                statusField("/proc/self/status", "VmRSS").c_str());
     platform::SdlSoundDevice device;
     // The mixer keeps its listener across closing and opening the stream, so it is set once,
     // while a first sound plays.

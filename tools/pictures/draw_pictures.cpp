@@ -25,7 +25,8 @@ const QColor kOutline(0x4A, 0x2C, 0x10);
 // Draws a picture designed on a width x height grid at zoom times that size.
 QImage draw(int width, int height, const std::function<void(QPainter&)>& paint, int zoom = 1)
 {
-    QImage large(width * zoom * kScale, height * zoom * kScale, QImage::Format_ARGB32_Premultiplied);
+    QImage large(width * zoom * kScale, height * zoom * kScale,
+                 QImage::Format_ARGB32_Premultiplied);
     large.fill(Qt::transparent);
     QPainter painter(&large);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -150,12 +151,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QString::fromLocal8Bit(argv[1]) + '/';
-    bool written = draw(32, 32, bell).save(folder + "cloche.png") &&
-                   draw(32, 48, pendulumClock).save(folder + "pendule.png");
+    bool written = draw(32, 32, bell).save(folder + "cloche.png")
+        && draw(32, 48, pendulumClock).save(folder + "pendule.png");
     // The desktop icon: the same bell at the sizes menus and docks ask for.
     for (int zoom : {1, 2, 4})
-        written = written && draw(32, 32, bell, zoom).save(
-                                 folder + QString("icons/tintalex-%1.png").arg(32 * zoom));
+        written = written
+            && draw(32, 32, bell, zoom)
+                   .save(folder + QString("icons/tintalex-%1.png").arg(32 * zoom));
     if (!written) {
         std::fprintf(stderr, "draw_pictures: cannot write into %s\n", argv[1]);
         return 1;

@@ -100,7 +100,10 @@ std::vector<std::int16_t> bellStroke()
     };
     // The clapper's hit: high modes that ring for a few tens of milliseconds.
     const Partial strike[] = {
-        {5.43, 0.10, 0.12, 0}, {6.31, 0.08, 0.10, 0}, {7.16, 0.06, 0.08, 0}, {8.62, 0.05, 0.06, 0},
+        {5.43, 0.10, 0.12, 0},
+        {6.31, 0.08, 0.10, 0},
+        {7.16, 0.06, 0.08, 0},
+        {8.62, 0.05, 0.06, 0},
     };
 
     Noise noise;
@@ -142,8 +145,8 @@ std::vector<std::int16_t> bellStroke()
 // One pipe of the cuckoo: a stopped wooden flue pipe, blown by a bellows that sinks as it
 // empties. Mostly the fundamental with weak odd harmonics, a puff of air as it starts to
 // speak, breath under the tone, and the knock of the bellows' wooden lid.
-void cuckooNote(
-    std::vector<double>& signal, double start, double length, double pitch, Noise& noise)
+void cuckooNote(std::vector<double>& signal, double start, double length, double pitch,
+                Noise& noise)
 {
     const double harmonics[][2] = {{1, 1.0}, {2, 0.04}, {3, 0.22}, {4, 0.02}, {5, 0.08}, {7, 0.03}};
     Resonator breathAtPitch(pitch, 120);
@@ -165,8 +168,8 @@ void cuckooNote(
             tone += h[1] * std::sin(h[0] * phase);
         const double white = noise.next();
         const double chiff = 0.9 * std::exp(-t / 0.015);
-        const double breath
-            = breathAtPitch(white) * (1.2 + 12 * chiff) + breathHigh(white) * (0.01 + 0.12 * chiff);
+        const double breath = breathAtPitch(white) * (1.2 + 12 * chiff)
+            + breathHigh(white) * (0.01 + 0.12 * chiff);
         const double lid = knock(n < 40 ? noise.next() : 0.0) * 18;
         signal[first + n] += speak * release * pressure * (tone + breath) + lid;
     }

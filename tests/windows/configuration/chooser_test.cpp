@@ -100,7 +100,7 @@ TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
     struct Case {
         std::int16_t requester, slot;
         const char* configField; // nullptr: no field of the configuration window changes
-        int alarmFrame;          // -1: no frame of the alarms window changes
+        int alarmFrame; // -1: no frame of the alarms window changes
     };
     const Case cases[] = {
         {1, 1, "Text1", -1}, {1, 2, "Text2", -1}, {1, 3, "Text3", -1}, {1, 0, nullptr, -1},

@@ -47,14 +47,15 @@ TEST_F(Configuration, UnknownHourModeIsShownAsNoOptionAndWrittenBackWithTheOther
         EXPECT_FALSE(option(i).isChecked()) << i;
 
     click(button("Command2"));
-    EXPECT_EQ(settingsFile(), "[chimes]\n"
-                              "carheures= 7\n"
-                              "sonheures=/sons/heure.wav\n"
-                              "cardemis= 0\n"
-                              "sondemis=beep\n"
-                              "carquarts= 0\n"
-                              "sonquarts=\n" // an empty quarter sound stays empty while unticked
-                              "actifs= 0\n");
+    EXPECT_EQ(settingsFile(),
+              "[chimes]\n"
+              "carheures= 7\n"
+              "sonheures=/sons/heure.wav\n"
+              "cardemis= 0\n"
+              "sondemis=beep\n"
+              "carquarts= 0\n"
+              "sonquarts=\n" // an empty quarter sound stays empty while unticked
+              "actifs= 0\n");
     EXPECT_EQ(state.settings.carheures, 7);
     EXPECT_TRUE(loaded(FormId::Form4));
     EXPECT_FALSE(loaded(FormId::Form1));

@@ -18,7 +18,7 @@ namespace configtest {
 class StubAlarms final : public fakes::StubForm, public windows::SoundReceiver {
 public:
     std::map<int, QString>& received;
-    explicit StubAlarms(std::map<int, QString>& sink) : received(sink) { }
+    explicit StubAlarms(std::map<int, QString>& sink) : received(sink) {}
     void setSoundField(std::int16_t slot, const QString& sound) override { received[slot] = sound; }
 };
 

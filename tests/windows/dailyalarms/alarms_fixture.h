@@ -13,7 +13,8 @@
 
 // One alarm's keys in the settings file.
 inline std::string alarmKeys(int n, const std::string& name, int hour, int minute,
-    bool active = true, bool message = false, const std::string& sound = "beep")
+                             bool active = true, bool message = false,
+                             const std::string& sound = "beep")
 {
     const std::string k = std::to_string(n);
     return "NomAlarm" + k + "=" + name + "\nHeureAlarm" + k + "=" + std::to_string(hour)

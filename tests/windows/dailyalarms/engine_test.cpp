@@ -6,8 +6,8 @@
 // with no restart, because the save goes through the file and LoadAlarm into the shared table.
 TEST_F(DailyAlarmsTest, SavedAlarmFiresOnTheRunningEnginesNextTick)
 {
-    state.forms.setFactory(
-        startup::FormId::Form3, [this] { return std::make_unique<engine::Form3>(state); });
+    state.forms.setFactory(startup::FormId::Form3,
+                           [this] { return std::make_unique<engine::Form3>(state); });
     open();
     auto& engine = dynamic_cast<engine::Form3&>(state.forms.load(startup::FormId::Form3));
     program.clock.set(7, 30, 4);
@@ -22,7 +22,7 @@ TEST_F(DailyAlarmsTest, SavedAlarmFiresOnTheRunningEnginesNextTick)
     ASSERT_TRUE(program.box.shown.empty());
 
     engine.Timer1_Timer();
-    EXPECT_EQ(program.sound.calls, std::vector<std::string> { "wave:/s/ring.wav" });
+    EXPECT_EQ(program.sound.calls, std::vector<std::string>{"wave:/s/ring.wav"});
     ASSERT_EQ(program.box.shown.size(), 1u);
     EXPECT_EQ(program.box.shown[0].text, "Wake up");
     EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  7:30");

@@ -54,20 +54,16 @@ TEST_F(LeavingFieldTest, FieldBeyondTheClockComplainsAndTakesTheFocusBack)
         bool complains;
     };
     const std::vector<Case> cases = {
-        { &hour(1), "24", true },
-        { &hour(1), "23", false },
-        { &minute(2), "60", true },
-        { &minute(2), "59", false },
-        { &minute(2), "-5", false },
-        { &minute(2), "ab", false },
-        { &hour(1), "", false },
+        {&hour(1), "24", true},    {&hour(1), "23", false},   {&minute(2), "60", true},
+        {&minute(2), "59", false}, {&minute(2), "-5", false}, {&minute(2), "ab", false},
+        {&hour(1), "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.field->objectName() + " " + c.text).toStdString());
         program.box.shown.clear();
         leave(*c.field, c.text);
         if (c.complains) {
-            EXPECT_EQ(boxTexts(), std::vector<std::string> { "ERROR !" });
+            EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR !"});
             EXPECT_EQ(program.box.shown[0].style, 0);
             EXPECT_TRUE(c.field->hasFocus());
         } else {
@@ -133,7 +129,7 @@ TEST_F(SoundFieldTest, ListenPlaysTheFieldThatTheSlotNames)
     window().contex().ecouter().trigger();
     clickSoundField(1);
     window().contex().ecouter().trigger();
-    EXPECT_EQ(program.sound.calls, (std::vector<std::string> { "wave:/s/tea.wav", "beep" }));
+    EXPECT_EQ(program.sound.calls, (std::vector<std::string>{"wave:/s/tea.wav", "beep"}));
 }
 
 TEST_F(SoundFieldTest, ChooserOpenedFromAFrameDeliversIntoThatFrame)

@@ -9,10 +9,10 @@ TEST_F(DailyAlarmsTest, OpensOnAlarmsOneToFourWithFreeSlotsBlank)
     open(alarmKeys(2, "Wake up", 7, 5, true, true, "/sounds/ring.wav"));
     EXPECT_EQ(scrollBar().value(), 0);
     EXPECT_EQ(scrollBar().maximum(), 6);
-    EXPECT_EQ(frame(0), (FrameView { "#1", "", "0", "0", false, false, "beep" }));
-    EXPECT_EQ(frame(1), (FrameView { "#2", "Wake up", "7", "5", true, true, "/sounds/ring.wav" }));
+    EXPECT_EQ(frame(0), (FrameView{"#1", "", "0", "0", false, false, "beep"}));
+    EXPECT_EQ(frame(1), (FrameView{"#2", "Wake up", "7", "5", true, true, "/sounds/ring.wav"}));
     EXPECT_EQ(frame(3).caption, "#4");
-    EXPECT_EQ(listItems(), std::vector<std::string> { "07-05  Wake up" });
+    EXPECT_EQ(listItems(), std::vector<std::string>{"07-05  Wake up"});
     EXPECT_EQ(list().currentIndex(), -1);
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(window().size(), QSize(525, 385));
@@ -25,12 +25,12 @@ TEST_F(DailyAlarmsTest, CaptionsFollowTheLanguageAndKeepTheDesignTextsOtherwise)
         QString title, label1, label2, close, affich, actif, snd, modify, restore;
     };
     const std::vector<Case> cases = {
-        { 0, "Daily alarms", "Daily alarms", "A freeware of Ostrel Vandrecke", "Close",
-            "Display a message-box", "Active alarme", "Snd :", "Modify", "Restore" },
-        { 1, "Alarmes quotidiennes", "Alarmes quotidiennes", "Un freeware de Ostrel Vandrecke",
-            "Fermer", "Afficher un message", "Alarme active", "Son :", "Modifier", "Restaurer" },
-        { 5, "Form6", "Alarmes quotidiennes", "Un freeware de Ostrel Vandrecke", "Fermer",
-            "Afficher un message", "Alarme active", "Son :", "Modifier", "Restaurer" },
+        {0, "Daily alarms", "Daily alarms", "A freeware of Ostrel Vandrecke", "Close",
+         "Display a message-box", "Active alarme", "Snd :", "Modify", "Restore"},
+        {1, "Alarmes quotidiennes", "Alarmes quotidiennes", "Un freeware de Ostrel Vandrecke",
+         "Fermer", "Afficher un message", "Alarme active", "Son :", "Modifier", "Restaurer"},
+        {5, "Form6", "Alarmes quotidiennes", "Un freeware de Ostrel Vandrecke", "Fermer",
+         "Afficher un message", "Alarme active", "Son :", "Modifier", "Restaurer"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.langue);
@@ -64,11 +64,10 @@ TEST_F(DailyAlarmsTest, OddAndEvenAlarmsSwapColoursWhenTheFramesScroll)
     const QColor odd(0x00, 0xFF, 0xFF); // &H00FFFF00&
     const QColor even(0xFF, 0xFF, 0xC0); // &H00C0FFFF&
     auto colours = [this](int i) {
-        return std::vector<QColor> {
+        return std::vector<QColor>{
             control<QGroupBox>("Frame1", i).palette().color(QPalette::Window),
             message(i).palette().color(message(i).backgroundRole()),
-            active(i).palette().color(active(i).backgroundRole())
-        };
+            active(i).palette().color(active(i).backgroundRole())};
     };
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(colours(i), std::vector<QColor>(3, i % 2 == 0 ? odd : even)) << i;
@@ -98,7 +97,7 @@ TEST_F(DailyAlarmsTest, HelpLineExplainsTheNameAndHourFields)
     // Four free slots fill no name, so nothing has replaced the first text yet.
     EXPECT_EQ(helpLine().text(), "---");
     QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
-        Qt::NoModifier);
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(&hour(2), &move);
     EXPECT_EQ(helpLine().text(), "Tapez dans ce champ l'heure de l'alarme");
     QTest::keyClicks(&nom(3), "T");

@@ -4,17 +4,14 @@
 
 namespace {
 
-std::string stored(const std::string& key)
-{
-    return startup::ReadSettingText(key);
-}
+std::string stored(const std::string& key) { return startup::ReadSettingText(key); }
 
 // The six keys of alarm n as the file holds them, in the order the window writes them.
 std::vector<std::string> storedAlarm(int n)
 {
     std::vector<std::string> values;
     for (const char* stem :
-        { "NomAlarm", "HeureAlarm", "MinuteAlarm", "SonAlarm", "MessageAlarm", "ActifAlarm" })
+         {"NomAlarm", "HeureAlarm", "MinuteAlarm", "SonAlarm", "MessageAlarm", "ActifAlarm"})
         values.push_back(stored(startup::AlarmKey(stem, n)));
     return values;
 }
@@ -25,7 +22,7 @@ TEST_F(DailyAlarmsTest, ModifyOnAnUntouchedFreeSlotIsRefusedAndWritesNothing)
 {
     open();
     modify(0).click();
-    EXPECT_EQ(boxTexts(), std::vector<std::string> { "ERROR !!" });
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR !!"});
     EXPECT_EQ(program.box.shown[0].style, 0);
     // An empty title: the message box carries the application's.
     EXPECT_EQ(program.box.shown[0].title, "");
@@ -39,22 +36,22 @@ TEST_F(DailyAlarmsTest, ModifyRefusesWhatIsNoClockTimeAndKeepsTheEdits)
         QString name, hour, minute;
     };
     const std::vector<Case> cases = {
-        { "Tea", "24", "0" },
-        { "Tea", "7", "60" },
-        { "Tea", "", "0" },
-        { "Tea", "7", "" },
-        { "Tea", "7", "ab" },
-        { "Tea", "7", "5x" },
-        { "  ", "7", "5" },
+        {"Tea", "24", "0"},
+        {"Tea", "7", "60"},
+        {"Tea", "", "0"},
+        {"Tea", "7", ""},
+        {"Tea", "7", "ab"},
+        {"Tea", "7", "5x"},
+        {"  ", "7", "5"},
         // Pasted text may hold a line break, which would write keys of its own.
-        { "Tea\nActifAlarm9= 1", "7", "5" },
+        {"Tea\nActifAlarm9= 1", "7", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE((c.name + "|" + c.hour + "|" + c.minute).toStdString());
         program.box.shown.clear();
         edit(1, c.name, c.hour, c.minute);
         modify(1).click();
-        EXPECT_EQ(boxTexts(), std::vector<std::string> { "ERROR !!" });
+        EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR !!"});
         EXPECT_EQ(frame(1).name, c.name.toStdString());
         EXPECT_EQ(frame(1).hour, c.hour.toStdString());
         EXPECT_EQ(frame(1).minute, c.minute.toStdString());
@@ -68,9 +65,8 @@ TEST_F(DailyAlarmsTest, NameOnAFreeSlotSavesAnAlarmAtMidnight)
     nom(2).setText("Midnight");
     modify(2).click();
     EXPECT_TRUE(program.box.shown.empty());
-    EXPECT_EQ(
-        storedAlarm(3), (std::vector<std::string> { "Midnight", "0", "0", "beep", "0", "0" }));
-    EXPECT_EQ(listItems(), std::vector<std::string> { "00-00  Midnight" });
+    EXPECT_EQ(storedAlarm(3), (std::vector<std::string>{"Midnight", "0", "0", "beep", "0", "0"}));
+    EXPECT_EQ(listItems(), std::vector<std::string>{"00-00  Midnight"});
 }
 
 TEST_F(DailyAlarmsTest, SaveWritesTheSixKeysAsNumberTextAndReloadsTheAlarm)
@@ -86,8 +82,9 @@ TEST_F(DailyAlarmsTest, SaveWritesTheSixKeysAsNumberTextAndReloadsTheAlarm)
 
     EXPECT_TRUE(program.box.shown.empty());
     const std::string file = settingsFile();
-    for (const char* line : { "NomAlarm3=Wake up\n", "HeureAlarm3= 7\n", "MinuteAlarm3= 5\n",
-             "SonAlarm3=/home/me/ring.wav\n", "MessageAlarm3= 1\n", "ActifAlarm3= 1\n" })
+    for (const char* line :
+         {"NomAlarm3=Wake up\n", "HeureAlarm3= 7\n", "MinuteAlarm3= 5\n",
+          "SonAlarm3=/home/me/ring.wav\n", "MessageAlarm3= 1\n", "ActifAlarm3= 1\n"})
         EXPECT_NE(file.find(line), std::string::npos) << line << " in\n" << file;
     EXPECT_LT(file.find("NomAlarm3"), file.find("HeureAlarm3"));
     EXPECT_LT(file.find("SonAlarm3"), file.find("MessageAlarm3"));
@@ -100,8 +97,8 @@ TEST_F(DailyAlarmsTest, SaveWritesTheSixKeysAsNumberTextAndReloadsTheAlarm)
     EXPECT_EQ(a.message, startup::kTrue);
     EXPECT_EQ(a.actif, startup::kTrue);
     EXPECT_EQ(a.son, "/home/me/ring.wav");
-    EXPECT_EQ(frame(0), (FrameView { "#3", "Wake up", "7", "5", true, true, "/home/me/ring.wav" }));
-    EXPECT_EQ(listItems(), std::vector<std::string> { "07-05  Wake up" });
+    EXPECT_EQ(frame(0), (FrameView{"#3", "Wake up", "7", "5", true, true, "/home/me/ring.wav"}));
+    EXPECT_EQ(listItems(), std::vector<std::string>{"07-05  Wake up"});
     EXPECT_EQ(list().currentIndex(), -1);
 }
 
@@ -112,7 +109,7 @@ TEST_F(DailyAlarmsTest, NegativeMinuteIsSavedListedAndFound)
     modify(3).click();
     EXPECT_TRUE(program.box.shown.empty());
     EXPECT_EQ(stored("MinuteAlarm4"), "-5");
-    EXPECT_EQ(listItems(), std::vector<std::string> { "07--5  Never" });
+    EXPECT_EQ(listItems(), std::vector<std::string>{"07--5  Never"});
     scrollBar().setValue(5);
     choose(0);
     EXPECT_EQ(scrollBar().value(), 3);
@@ -126,7 +123,7 @@ TEST_F(DailyAlarmsTest, ModifyLosesTheUnsavedEditsOfTheOtherFrames)
     edit(0, "Lunch", "12", "30");
     modify(0).click();
     EXPECT_EQ(frame(0).name, "Lunch");
-    EXPECT_EQ(frame(1), (FrameView { "#2", "Tea", "16", "0", false, true, "beep" }));
+    EXPECT_EQ(frame(1), (FrameView{"#2", "Tea", "16", "0", false, true, "beep"}));
 }
 
 TEST_F(DailyAlarmsTest, DeleteQuestionAnsweredNoWritesNothingAndRestoresTheName)
@@ -135,13 +132,13 @@ TEST_F(DailyAlarmsTest, DeleteQuestionAnsweredNoWritesNothingAndRestoresTheName)
     const std::string before = settingsFile();
     edit(1, "Lunch", "12", "30");
     edit(0, "", "17", "15");
-    program.box.answers = { platform::IDNO };
+    program.box.answers = {platform::IDNO};
     modify(0).click();
     ASSERT_EQ(program.box.shown.size(), 1u);
     EXPECT_EQ(program.box.shown[0].text, "Supprimer l'alarme / Delete the alarm ?");
     EXPECT_EQ(program.box.shown[0].style, 4132);
     EXPECT_EQ(program.box.shown[0].title, "Horlobronzix");
-    EXPECT_EQ(frame(0), (FrameView { "#1", "Tea", "16", "0", false, true, "beep" }));
+    EXPECT_EQ(frame(0), (FrameView{"#1", "Tea", "16", "0", false, true, "beep"}));
     // Only the answered frame is refilled.
     EXPECT_EQ(frame(1).name, "Lunch");
     EXPECT_EQ(settingsFile(), before);
@@ -152,12 +149,12 @@ TEST_F(DailyAlarmsTest, DeleteQuestionAnsweredYesFreesTheSlot)
 {
     open(alarmKeys(1, "Tea", 16, 0, true, true, "/s/tea.mid") + alarmKeys(2, "Coffee", 8, 0));
     nom(0).clear();
-    program.box.answers = { platform::IDYES };
+    program.box.answers = {platform::IDYES};
     modify(0).click();
-    EXPECT_EQ(storedAlarm(1), (std::vector<std::string> { "", "0", "0", "", "0", "0" }));
+    EXPECT_EQ(storedAlarm(1), (std::vector<std::string>{"", "0", "0", "", "0", "0"}));
     EXPECT_NE(settingsFile().find("HeureAlarm1= 0\n"), std::string::npos);
-    EXPECT_EQ(frame(0), (FrameView { "#1", "", "0", "0", false, false, "beep" }));
-    EXPECT_EQ(listItems(), std::vector<std::string> { "08-00  Coffee" });
+    EXPECT_EQ(frame(0), (FrameView{"#1", "", "0", "0", false, false, "beep"}));
+    EXPECT_EQ(listItems(), std::vector<std::string>{"08-00  Coffee"});
     EXPECT_EQ(state.alarms[1].son, "beep");
 }
 
@@ -169,7 +166,7 @@ TEST_F(DailyAlarmsTest, NameLongerThanTheReaderIsWrittenWholeAndShownCut)
     modify(0).click();
     EXPECT_NE(settingsFile().find("NomAlarm1=" + name + "\n"), std::string::npos);
     EXPECT_EQ(frame(0).name, std::string(254, 'n'));
-    EXPECT_EQ(listItems(), std::vector<std::string> { "09-00  " + std::string(254, 'n') });
+    EXPECT_EQ(listItems(), std::vector<std::string>{"09-00  " + std::string(254, 'n')});
 }
 
 TEST_F(DailyAlarmsTest, ChosenSoundLandsInTheFrameEvenAfterAScrollAndIsSavedThere)

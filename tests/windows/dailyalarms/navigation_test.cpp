@@ -13,14 +13,12 @@ std::string threeAlarms()
 TEST_F(DailyAlarmsTest, ChoosingAnItemShowsItsAlarmInTheTopFrameOrAmongTheLastFour)
 {
     open(threeAlarms());
-    ASSERT_EQ(
-        listItems(), (std::vector<std::string> { "06-00  One", "07-00  Seven", "09-00  Nine" }));
+    ASSERT_EQ(listItems(), (std::vector<std::string>{"06-00  One", "07-00  Seven", "09-00  Nine"}));
     struct Case {
         int item, scroll, frameIndex;
         std::string caption;
     };
-    for (const Case& c :
-        std::vector<Case> { { 2, 6, 2, "#9" }, { 0, 0, 0, "#1" }, { 1, 6, 0, "#7" } }) {
+    for (const Case& c : std::vector<Case>{{2, 6, 2, "#9"}, {0, 0, 0, "#1"}, {1, 6, 0, "#7"}}) {
         SCOPED_TRACE(c.caption);
         choose(c.item);
         EXPECT_EQ(scrollBar().value(), c.scroll);
@@ -46,14 +44,14 @@ TEST_F(DailyAlarmsTest, ScrollingByOneLosesWhatWasTyped)
     edit(1, "Typed", "5", "5");
     scrollDownOne();
     scrollBar().triggerAction(QAbstractSlider::SliderSingleStepSub);
-    EXPECT_EQ(frame(1), (FrameView { "#2", "", "0", "0", false, false, "beep" }));
+    EXPECT_EQ(frame(1), (FrameView{"#2", "", "0", "0", false, false, "beep"}));
 }
 
 TEST_F(DailyAlarmsTest, IdenticalItemsBothBringTheFirstAlarmIntoView)
 {
     open(alarmKeys(4, "Tea", 16, 0) + alarmKeys(8, "Tea", 16, 0));
-    ASSERT_EQ(listItems(), (std::vector<std::string> { "16-00  Tea", "16-00  Tea" }));
-    for (int item : { 1, 0 }) {
+    ASSERT_EQ(listItems(), (std::vector<std::string>{"16-00  Tea", "16-00  Tea"}));
+    for (int item : {1, 0}) {
         scrollBar().setValue(6);
         choose(item);
         EXPECT_EQ(scrollBar().value(), 3);
@@ -64,11 +62,11 @@ TEST_F(DailyAlarmsTest, IdenticalItemsBothBringTheFirstAlarmIntoView)
 TEST_F(DailyAlarmsTest, HandEditedHourOfThreeDigitsIsListedButFoundNowhere)
 {
     open(alarmKeys(2, "Odd", 123, 5));
-    ASSERT_EQ(listItems(), std::vector<std::string> { "123-05  Odd" });
+    ASSERT_EQ(listItems(), std::vector<std::string>{"123-05  Odd"});
     // The frame shows the hour whole, and Modify will not save a cut-down hour for it.
     EXPECT_EQ(frame(1).hour, "123");
     modify(1).click();
-    EXPECT_EQ(boxTexts(), std::vector<std::string> { "ERROR !!" });
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR !!"});
     // Typing stays limited: deleting a digit brings the field back to two characters.
     hour(1).end(false);
     QTest::keyClick(&hour(1), Qt::Key_Backspace);
@@ -89,6 +87,6 @@ TEST_F(DailyAlarmsTest, RestoreRefillsOnlyItsOwnFrame)
     sound(0).setText("/s/a.wav");
     edit(1, "y", "3", "4");
     restore(0).click();
-    EXPECT_EQ(frame(0), (FrameView { "#1", "Tea", "16", "0", false, true, "beep" }));
+    EXPECT_EQ(frame(0), (FrameView{"#1", "Tea", "16", "0", false, true, "beep"}));
     EXPECT_EQ(frame(1).name, "y");
 }

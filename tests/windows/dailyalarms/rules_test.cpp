@@ -14,12 +14,8 @@ TEST(AlarmRules, ListItemPadsHourAndMinuteToTwoCharacters)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        { 7, 5, "07-05  Wake up" },
-        { 0, 0, "00-00  Wake up" },
-        { 23, 59, "23-59  Wake up" },
-        { 7, -5, "07--5  Wake up" },
-        { 123, 5, "123-05  Wake up" },
-        { -10, 30, "-10-30  Wake up" },
+        {7, 5, "07-05  Wake up"},  {0, 0, "00-00  Wake up"},    {23, 59, "23-59  Wake up"},
+        {7, -5, "07--5  Wake up"}, {123, 5, "123-05  Wake up"}, {-10, 30, "-10-30  Wake up"},
     };
     for (const Case& c : cases) {
         startup::Alarm a;
@@ -46,26 +42,26 @@ TEST(AlarmRules, SaveNeedsANameAndAClockTimeWrittenAsNumbers)
         std::string sound = "beep";
     };
     const std::vector<Case> cases = {
-        { "Tea", "0", "0", true },
-        { "Tea", "23", "59", true },
-        { "Tea", "07", "05", true },
-        { "Tea", "7", "-5", true },
-        { "Tea", " 7", "5 ", true },
-        { "Tea", "7.", ".5", true },
-        { "", "7", "5", false },
-        { "   ", "7", "5", false },
-        { "Tea", "", "5", false },
-        { "Tea", "7", "", false },
-        { "Tea", "24", "5", false },
-        { "Tea", "7", "60", false },
-        { "Tea", "7", "ab", false },
-        { "Tea", "7", "5x", false },
-        { "Tea", "1a", "5", false },
-        { "Tea", "7", "-", false },
+        {"Tea", "0", "0", true},
+        {"Tea", "23", "59", true},
+        {"Tea", "07", "05", true},
+        {"Tea", "7", "-5", true},
+        {"Tea", " 7", "5 ", true},
+        {"Tea", "7.", ".5", true},
+        {"", "7", "5", false},
+        {"   ", "7", "5", false},
+        {"Tea", "", "5", false},
+        {"Tea", "7", "", false},
+        {"Tea", "24", "5", false},
+        {"Tea", "7", "60", false},
+        {"Tea", "7", "ab", false},
+        {"Tea", "7", "5x", false},
+        {"Tea", "1a", "5", false},
+        {"Tea", "7", "-", false},
         // A line break would split the key's line in the settings file.
-        { "Tea\nActifAlarm5=1", "7", "5", false },
-        { "Tea\r", "7", "5", false },
-        { "Tea", "7", "5", false, "/s/a\nb.wav" },
+        {"Tea\nActifAlarm5=1", "7", "5", false},
+        {"Tea\r", "7", "5", false},
+        {"Tea", "7", "5", false, "/s/a\nb.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("name '" + c.name + "' hour '" + c.hour + "' minute '" + c.minute + "'");
@@ -80,7 +76,7 @@ TEST(AlarmRules, LeavingAFieldComplainsOnlyAboutANumberBeyondTheClock)
     EXPECT_TRUE(BeyondOnLeaving("60", kLatestMinute));
     EXPECT_FALSE(BeyondOnLeaving("59", kLatestMinute));
     EXPECT_FALSE(BeyondOnLeaving("-5", kLatestMinute));
-    for (const char* notANumber : { "", "ab", "9x", "-" })
+    for (const char* notANumber : {"", "ab", "9x", "-"})
         EXPECT_FALSE(BeyondOnLeaving(notANumber, kLatestHour)) << notANumber;
 }
 
@@ -97,7 +93,7 @@ TEST(AlarmRules, HelpTextsFollowTheLanguage)
     EXPECT_EQ(NameHelp(0), "You can type in this text-field the name of the alarm");
     EXPECT_EQ(NameHelp(1), "Tapez dans ce champ le nom de l'alarme");
     EXPECT_EQ(HourHelp(0),
-        "Type in this text-field the HOUR of the alarm (don't type 11:00 PM but 23:00)");
+              "Type in this text-field the HOUR of the alarm (don't type 11:00 PM but 23:00)");
     EXPECT_EQ(HourHelp(1), "Tapez dans ce champ l'heure de l'alarme");
     EXPECT_EQ(NameHelp(5), "");
     EXPECT_EQ(HourHelp(-1), "");
@@ -108,34 +104,34 @@ using AlarmTableRules = AlarmTableTest;
 TEST_F(AlarmTableRules, ListHoldsNamedAlarmsSortedByTimeThenNameWithoutRegardToCase)
 {
     loadAlarms(alarmKeys(1, "tea", 16, 0) + alarmKeys(2, "Wake up", 7, 5)
-        + alarmKeys(4, "Bed", 23, 0) + alarmKeys(5, "Coffee", 16, 0) + alarmKeys(6, "", 8, 0)
-        + alarmKeys(9, "Late", 7, -5));
+               + alarmKeys(4, "Bed", 23, 0) + alarmKeys(5, "Coffee", 16, 0) + alarmKeys(6, "", 8, 0)
+               + alarmKeys(9, "Late", 7, -5));
     EXPECT_EQ(AlarmListItems(state.alarms),
-        (std::vector<std::string> {
-            "07--5  Late", "07-05  Wake up", "16-00  Coffee", "16-00  tea", "23-00  Bed" }));
+              (std::vector<std::string>{"07--5  Late", "07-05  Wake up", "16-00  Coffee",
+                                        "16-00  tea", "23-00  Bed"}));
 }
 
 TEST_F(AlarmTableRules, ChoosingAnItemBringsItsAlarmIntoView)
 {
     loadAlarms(alarmKeys(1, "One", 6, 0) + alarmKeys(3, "Three", 7, 5) + alarmKeys(7, "Seven", 7, 0)
-        + alarmKeys(8, "Late", 7, -5) + alarmKeys(9, "Nine", 9, 0) + alarmKeys(10, "Ten", 10, 0)
-        + alarmKeys(5, "Odd", 123, 5));
+               + alarmKeys(8, "Late", 7, -5) + alarmKeys(9, "Nine", 9, 0)
+               + alarmKeys(10, "Ten", 10, 0) + alarmKeys(5, "Odd", 123, 5));
     struct Case {
         std::string item;
         std::optional<int> scroll;
     };
     const std::vector<Case> cases = {
-        { "06-00  One", 0 },
-        { "07-05  Three", 2 },
-        { "07-00  Seven", 6 },
-        { "07--5  Late", 6 },
-        { "09-00  Nine", 6 },
-        { "10-00  Ten", 6 },
+        {"06-00  One", 0},
+        {"07-05  Three", 2},
+        {"07-00  Seven", 6},
+        {"07--5  Late", 6},
+        {"09-00  Nine", 6},
+        {"10-00  Ten", 6},
         // Characters 1-2 of "123-05" read 12: an hour of three characters is found nowhere.
-        { "123-05  Odd", std::nullopt },
+        {"123-05  Odd", std::nullopt},
         // Names compare exactly.
-        { "06-00  one", std::nullopt },
-        { "06-00  One ", std::nullopt },
+        {"06-00  one", std::nullopt},
+        {"06-00  One ", std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
@@ -147,7 +143,7 @@ TEST_F(AlarmTableRules, TwoIdenticalAlarmsMakeTwoItemsThatBothFindTheFirst)
 {
     loadAlarms(alarmKeys(4, "Tea", 16, 0) + alarmKeys(8, "Tea", 16, 0));
     const std::vector<std::string> items = AlarmListItems(state.alarms);
-    ASSERT_EQ(items, (std::vector<std::string> { "16-00  Tea", "16-00  Tea" }));
+    ASSERT_EQ(items, (std::vector<std::string>{"16-00  Tea", "16-00  Tea"}));
     EXPECT_EQ(ScrollValueForItem(state.alarms, items[1]), 3);
 }
 

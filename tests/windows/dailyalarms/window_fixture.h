@@ -37,14 +37,12 @@ protected:
     void SetUp() override
     {
         state.settings.langue = 0;
-        state.forms.setFactory(
-            startup::FormId::Form4,
-            [this] { return std::make_unique<fakes::StubForm>(welcomeShown); });
-        state.forms.setFactory(
-            startup::FormId::Form2,
-            [this] { return std::make_unique<fakes::StubForm>(chooserShown); });
-        state.forms.setFactory(
-            startup::FormId::Form6, [this] { return std::make_unique<windows::Form6>(state); });
+        state.forms.setFactory(startup::FormId::Form4,
+                               [this] { return std::make_unique<fakes::StubForm>(welcomeShown); });
+        state.forms.setFactory(startup::FormId::Form2,
+                               [this] { return std::make_unique<fakes::StubForm>(chooserShown); });
+        state.forms.setFactory(startup::FormId::Form6,
+                               [this] { return std::make_unique<windows::Form6>(state); });
     }
 
     windows::Form6& open(const std::string& keys = {})
@@ -79,9 +77,13 @@ protected:
 
     FrameView frame(int i)
     {
-        return { control<QGroupBox>("Frame1", i).title().toStdString(), nom(i).text().toStdString(),
-            hour(i).text().toStdString(), minute(i).text().toStdString(), message(i).isChecked(),
-            active(i).isChecked(), sound(i).text().toStdString() };
+        return {control<QGroupBox>("Frame1", i).title().toStdString(),
+                nom(i).text().toStdString(),
+                hour(i).text().toStdString(),
+                minute(i).text().toStdString(),
+                message(i).isChecked(),
+                active(i).isChecked(),
+                sound(i).text().toStdString()};
     }
 
     void edit(int i, const QString& name, const QString& h, const QString& m)
