@@ -135,7 +135,7 @@ void Form3::Timer2_Timer()
 
 void Form3::tintalexDEMI(const std::string& SonAjouer)
 {
-    sound::PlaySoundSpec(state_.services.sound, SonAjouer);
+    sound::PlaySoundText(state_.services.sound, SonAjouer);
 }
 
 bool Form3::stopKeysHeld()

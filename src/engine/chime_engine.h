@@ -45,7 +45,7 @@ public:
     void alarmomo(int lequel);
     // Starts the hour chime; the strokes follow on Timer2.
     void tintalexHeure();
-    // Plays one sound text: exactly "beep" is the system beep, anything else names a file.
+    // Plays one sound text: the beep keyword or a file.
     void tintalexDEMI(const std::string& SonAjouer);
 
     IntervalTimer Timer1;

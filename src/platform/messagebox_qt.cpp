@@ -15,17 +15,19 @@ int QtMessageBox::show(const std::string& text, int style, const std::string& ti
     box.setText(QString::fromUtf8(text));
     box.setWindowTitle(QString::fromUtf8(title.empty() ? applicationTitle_ : title));
 
-    switch (style & 0xF0) {
-    case 16: box.setIcon(QMessageBox::Critical); break;
+    switch (style & MB_ICONS) {
+    case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
     case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case 64: box.setIcon(QMessageBox::Information); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon);
     }
 
-    switch (style & 0x0F) {
-    case 1: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case 3: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
+    switch (style & MB_BUTTONS) {
+    case MB_OKCANCEL: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case MB_YESNOCANCEL:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok);
     }

@@ -30,12 +30,12 @@ bool fitsInSixteenBits(long result)
 
 } // namespace
 
-void PlaySoundSpec(platform::SoundDevice& device, const std::string& soundName)
+void PlaySoundText(platform::SoundDevice& device, const std::string& soundText)
 {
-    if (soundName == "beep")
+    if (soundText == kBeepSound)
         device.beep();
     else
-        PlayFile(device, soundName);
+        PlayFile(device, soundText);
 }
 
 void PlayFile(platform::SoundDevice& device, const std::string& path)

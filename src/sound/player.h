@@ -7,11 +7,14 @@
 // Playing a sound named by its file: the last three letters choose the way.
 namespace sound {
 
-// Plays a SoundSpec, the text that names a sound: exactly "beep" (lower case, nothing around
-// it) is the system beep; anything else goes to PlayFile.
-void PlaySoundSpec(platform::SoundDevice& device, const std::string& soundName);
+// The sound text that names the system beep rather than a file: exactly this, lower case with
+// nothing around it. Settings hold it where a sound was left empty.
+inline constexpr char kBeepSound[] = "beep";
+
+// Plays a sound text: kBeepSound is the system beep; anything else goes to PlayFile.
+void PlaySoundText(platform::SoundDevice& device, const std::string& soundText);
 // "...WAV" plays as a waveform file, "...MID" through the MIDI sequencer (any case);
-// anything else is silent. It knows no "beep" keyword: PlaySoundSpec does.
+// anything else is silent. It knows no beep keyword: PlaySoundText does.
 void PlayFile(platform::SoundDevice& device, const std::string& path);
 // Opens the file under the alias "sequence" and plays it; every failure is silent.
 void PlayMidi(platform::SoundDevice& device, const std::string& path);

@@ -1,5 +1,6 @@
 #include "startup/alarms.h"
 
+#include "sound/player.h"
 #include "startup/numbers.h"
 #include "startup/settings.h"
 
@@ -22,7 +23,7 @@ void LoadAlarm(Alarms& alarms, int n)
     a.actif = flag(ReadSettingText(AlarmKey("ActifAlarm", n)));
     a.son = ReadSettingText(AlarmKey("SonAlarm", n));
     if (a.son.empty())
-        a.son = "beep";
+        a.son = sound::kBeepSound;
 }
 
 } // namespace startup

@@ -8,7 +8,15 @@
 
 namespace startup {
 
-enum class FormId { Form1, Form2, Form3, Form4, Form5, Form6 };
+// The program's windows, by the names its code has always used for them.
+enum class FormId {
+    Form1, // configuration: the chimes' settings and the log-on entry
+    Form2, // sound chooser: picks a WAV or MIDI file, or the beep, for a sound field
+    Form3, // engine: hidden, ticks every two seconds, strikes the hours, fires the alarms
+    Form4, // welcome: the hub every other window returns to
+    Form5, // About: the analog clock and the readme
+    Form6, // daily alarms: ten named alarms
+};
 
 // A loaded window of the program. Its constructor runs its load steps; unloading runs
 // unloadSteps() and then destroys it.

@@ -1,5 +1,7 @@
 #include "startup/main_program.h"
 
+#include "sound/player.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -26,7 +28,7 @@ std::string upper(std::string text)
 void defaultToBeep(std::string& sound)
 {
     if (sound.empty())
-        sound = "beep";
+        sound = sound::kBeepSound;
 }
 
 } // namespace

@@ -12,6 +12,10 @@
 
 namespace startup {
 
+// Which window asked the sound chooser for a sound. The values are the ones the program has
+// always stored; anything but the configuration window delivers into the daily alarms.
+enum class SoundRequesterWindow : std::int16_t { None = 0, Configuration = 1, DailyAlarms = 2 };
+
 // The operating-system services the program's rules call on; main.cpp wires the real ones,
 // tests their fakes.
 struct Services {
@@ -31,7 +35,7 @@ struct ProgramState {
     Alarms alarms;
     // Which sound field the popup menu and the sound chooser act on, and which window asked.
     std::int16_t SoundSlot = 0;
-    std::int16_t SoundRequester = 0;
+    SoundRequesterWindow SoundRequester = SoundRequesterWindow::None;
     FormRegistry forms;
 };
 

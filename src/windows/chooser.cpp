@@ -295,7 +295,7 @@ void Form2::Command1_Click()
                                         "");
         return;
     }
-    deliver(fileMode() ? toQt(chosenPath()) : QStringLiteral("beep"));
+    deliver(fileMode() ? toQt(chosenPath()) : QString::fromLatin1(sound::kBeepSound));
     state_.forms.unload(FormId::Form2);
 }
 
@@ -303,11 +303,12 @@ void Form2::Command1_Click()
 // asked may have gone meanwhile; the result then goes nowhere.
 void Form2::deliver(const QString& result)
 {
-    const std::int16_t requester = state_.SoundRequester;
+    const bool toConfiguration = state_.SoundRequester
+        == startup::SoundRequesterWindow::Configuration;
     const std::int16_t slot = state_.SoundSlot;
-    if (requester == 1 && (slot < 1 || slot > 3))
+    if (toConfiguration && (slot < 1 || slot > 3))
         return;
-    const FormId window = requester == 1 ? FormId::Form1 : FormId::Form6;
+    const FormId window = toConfiguration ? FormId::Form1 : FormId::Form6;
     if (auto* receiver = state_.forms.find<SoundReceiver>(window))
         receiver->setSoundField(slot, result);
 }

@@ -258,7 +258,8 @@ void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& m
     startup::WriteSettingNumber("langue", state.settings.langue);
 }
 
-SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state, std::int16_t requester,
+SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
+                               startup::SoundRequesterWindow requester,
                                std::function<QString()> fieldText)
     : state_(state), menu_(new QMenu(&owner))
 {
@@ -273,7 +274,7 @@ SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state, std
     });
     QObject::connect(ecouter_, &QAction::triggered, menu_,
                      [this, fieldText = std::move(fieldText)] {
-                         sound::PlaySoundSpec(state_.services.sound, fromQt(fieldText()));
+                         sound::PlaySoundText(state_.services.sound, fromQt(fieldText()));
                      });
 }
 

@@ -147,10 +147,9 @@ void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& m
 // the window, "listen" plays the field that SoundSlot names.
 class SoundFieldMenu {
 public:
-    // requester: 1 configuration window, 2 daily-alarms window. fieldText returns the text of
-    // the field that SoundSlot names.
-    SoundFieldMenu(QWidget& owner, startup::ProgramState& state, std::int16_t requester,
-                   std::function<QString()> fieldText);
+    // fieldText returns the text of the field that SoundSlot names.
+    SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
+                   startup::SoundRequesterWindow requester, std::function<QString()> fieldText);
     SoundFieldMenu(const SoundFieldMenu&) = delete;
     SoundFieldMenu& operator=(const SoundFieldMenu&) = delete;
     // A click on a sound field: sets SoundSlot, enables "listen" for a non-empty field and

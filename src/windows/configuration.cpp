@@ -124,10 +124,11 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
-    Contex = std::make_unique<SoundFieldMenu>(*this, state_, 1, [this] {
-        QLineEdit* field = soundField(state_.SoundSlot);
-        return field ? field->text() : QString();
-    });
+    Contex = std::make_unique<SoundFieldMenu>(*this, state_,
+                                              startup::SoundRequesterWindow::Configuration, [this] {
+                                                  QLineEdit* field = soundField(state_.SoundSlot);
+                                                  return field ? field->text() : QString();
+                                              });
     for (QLineEdit* field : {Text1, Text2, Text3})
         field->installEventFilter(this);
     for (int i = 0; i < 3; ++i)
@@ -286,7 +287,7 @@ void Form1::Command2_Click()
         }
     }
     if (Text1->text().isEmpty())
-        Text1->setText(QStringLiteral("beep"));
+        Text1->setText(QString::fromLatin1(sound::kBeepSound));
     s.sonheures = fromQt(Text1->text());
     startup::WriteSettingNumber("carheures", s.carheures);
     startup::WriteSettingText("sonheures", s.sonheures);
@@ -298,7 +299,7 @@ void Form1::Command2_Click()
                                      const char* soundKey) {
         flag = box->isChecked() ? 1 : 0;
         if (box->isChecked() && field->text().isEmpty())
-            field->setText(QStringLiteral("beep"));
+            field->setText(QString::fromLatin1(sound::kBeepSound));
         sound = fromQt(field->text());
         startup::WriteSettingNumber(flagKey, flag);
         startup::WriteSettingText(soundKey, sound);

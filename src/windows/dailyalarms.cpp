@@ -152,17 +152,17 @@ constexpr Form6Captions designCaptions()
 
 Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::Form6)
 {
-    Label3_ = addLabel(*this, "Label3", 0, 0, 2415, 495, "Horlobronzix");
-    setOpaque(*Label3_, bgr(0x00C0FFFF));
-    fitOneLine(*Label3_, designFont("Arial", 21.75, false, true, true));
+    Label3 = addLabel(*this, "Label3", 0, 0, 2415, 495, "Horlobronzix");
+    setOpaque(*Label3, bgr(0x00C0FFFF));
+    fitOneLine(*Label3, designFont("Arial", 21.75, false, true, true));
 
-    Label2_ = addLabel(*this, "Label2", 0, 480, 2415, 255, {}, Qt::AlignHCenter);
-    setOpaque(*Label2_, bgr(0x0000FFFF));
+    Label2 = addLabel(*this, "Label2", 0, 480, 2415, 255, {}, Qt::AlignHCenter);
+    setOpaque(*Label2, bgr(0x0000FFFF));
 
-    Label1_ = addLabel(*this, "Label1", 2400, 0, 4575, 735, {}, Qt::AlignHCenter);
-    setOpaque(*Label1_, bgr(0x00FF0000));
-    setTextColour(*Label1_, bgr(0x00FFFFFF));
-    Label1_->setFont(designFont("Arial", 18, true));
+    Label1 = addLabel(*this, "Label1", 2400, 0, 4575, 735, {}, Qt::AlignHCenter);
+    setOpaque(*Label1, bgr(0x00FF0000));
+    setTextColour(*Label1, bgr(0x00FFFFFF));
+    Label1->setFont(designFont("Arial", 18, true));
 
     // Created after Label1 so that it is drawn over that label's lower edge.
     Combo1_ = addControl<QComboBox>(*this, "Combo1", 2520, 480, 4335, 315);
@@ -190,10 +190,11 @@ Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::
 
     HelpField_ = addLabel(*this, "HelpField", 0, 5520, 7815, 255, "---");
 
-    contex_ = std::make_unique<SoundFieldMenu>(*this, state_, 2, [this] {
-        const int slot = state_.SoundSlot;
-        return slot >= 0 && slot < kFrameCount ? frames_[slot].SonAlarme->text() : QString();
-    });
+    Contex = std::make_unique<SoundFieldMenu>(
+        *this, state_, startup::SoundRequesterWindow::DailyAlarms, [this] {
+            const int slot = state_.SoundSlot;
+            return slot >= 0 && slot < kFrameCount ? frames_[slot].SonAlarme->text() : QString();
+        });
 
     applyCaptions(designCaptions());
     setDesignClientSize(7875, 5775);
@@ -257,9 +258,9 @@ void Form6::buildFrame(int i)
 void Form6::applyCaptions(const Form6Captions& c)
 {
     setWindowTitle(c.window);
-    Label2_->setText(c.Label2);
-    fitOneLine(*Label2_, font());
-    Label1_->setText(c.Label1);
+    Label2->setText(c.Label2);
+    fitOneLine(*Label2, font());
+    Label1->setText(c.Label1);
     Command3_->setText(c.Command3);
     for (Frame& f : frames_) {
         f.Affich->setText(c.Affich);
@@ -436,7 +437,7 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (i >= 0 && mouse->button() == Qt::LeftButton
             && frames_[i].SonAlarme->rect().contains(mouse->position().toPoint()))
-            contex_->popUpFor(static_cast<std::int16_t>(i), frames_[i].SonAlarme->text());
+            Contex->popUpFor(static_cast<std::int16_t>(i), frames_[i].SonAlarme->text());
         break;
     }
     default: break;

@@ -40,7 +40,7 @@ public:
     // The sound chooser's result for frame `slot` (0 to 3).
     void setSoundField(std::int16_t slot, const QString& soundName) override;
 
-    SoundFieldMenu& contex() { return *contex_; }
+    SoundFieldMenu& contex() { return *Contex; }
     int frameAlarm(int frame) const { return FrameAlarm_.at(frame); }
 
 protected:
@@ -71,16 +71,16 @@ private:
     // Which frame a watched control belongs to, or -1.
     int frameOf(QObject* control, QLineEdit* Frame::*member) const;
 
-    QLabel* Label3_;
-    QLabel* Label2_;
-    QLabel* Label1_;
+    QLabel* Label3;
+    QLabel* Label2;
+    QLabel* Label1;
     QComboBox* Combo1_;
     QPushButton* Command3_;
     QScrollBar* VScroll1_;
     QLabel* HelpField_;
     std::array<Frame, dailyalarms::kFrameCount> frames_{};
     std::array<int, dailyalarms::kFrameCount> FrameAlarm_{};
-    std::unique_ptr<SoundFieldMenu> contex_;
+    std::unique_ptr<SoundFieldMenu> Contex;
 };
 
 } // namespace windows

@@ -251,14 +251,15 @@ TEST(SoundFieldMenuTest, PopUpSetsTheSlotAndEnablesListeningOnlyForAText)
     });
     QWidget owner;
     QString field;
-    windows::SoundFieldMenu menu(owner, program.state, 2, [&] { return field; });
+    windows::SoundFieldMenu menu(owner, program.state, startup::SoundRequesterWindow::DailyAlarms,
+                                 [&] { return field; });
     EXPECT_EQ(menu.menu().objectName(), "Contex");
 
     menu.popUpFor(3, "");
     EXPECT_EQ(program.state.SoundSlot, 3);
     EXPECT_FALSE(menu.ecouter().isEnabled());
     menu.changer().trigger();
-    EXPECT_EQ(program.state.SoundRequester, 2);
+    EXPECT_EQ(program.state.SoundRequester, startup::SoundRequesterWindow::DailyAlarms);
     EXPECT_TRUE(chooserShown);
 
     struct PlayCase {

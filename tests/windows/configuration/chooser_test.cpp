@@ -89,7 +89,7 @@ TEST_F(Chooser, OpeningAFolderMovesBothLists)
     EXPECT_EQ(listed(), QStringList({"deep.wav"}));
     select("deep.wav");
     state.forms.load(FormId::Form6);
-    state.SoundRequester = 2;
+    state.SoundRequester = startup::SoundRequesterWindow::DailyAlarms;
     state.SoundSlot = 1;
     press("Command1");
     EXPECT_EQ(alarmFields[1].toStdString(), (sons / "sub" / "deep.wav").string());
@@ -97,14 +97,19 @@ TEST_F(Chooser, OpeningAFolderMovesBothLists)
 
 TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
 {
+    constexpr auto Config = startup::SoundRequesterWindow::Configuration;
+    constexpr auto Alarms = startup::SoundRequesterWindow::DailyAlarms;
+    constexpr auto None = startup::SoundRequesterWindow::None;
     struct Case {
-        std::int16_t requester, slot;
+        startup::SoundRequesterWindow requester;
+        std::int16_t slot;
         const char* configField; // nullptr: no field of the configuration window changes
         int alarmFrame; // -1: no frame of the alarms window changes
     };
     const Case cases[] = {
-        {1, 1, "Text1", -1}, {1, 2, "Text2", -1}, {1, 3, "Text3", -1}, {1, 0, nullptr, -1},
-        {1, 4, nullptr, -1}, {2, 0, nullptr, 0},  {2, 3, nullptr, 3},  {0, 2, nullptr, 2},
+        {Config, 1, "Text1", -1}, {Config, 2, "Text2", -1}, {Config, 3, "Text3", -1},
+        {Config, 0, nullptr, -1}, {Config, 4, nullptr, -1}, {Alarms, 0, nullptr, 0},
+        {Alarms, 3, nullptr, 3},  {None, 2, nullptr, 2},
     };
     const std::string expected = (sons / "DING.WAV").string();
     for (const Case& c : cases) {
@@ -121,7 +126,7 @@ TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
         for (const char* field : {"Text1", "Text2", "Text3"}) {
             const std::string now = child<QLineEdit>(config, field).text().toStdString();
             EXPECT_EQ(now, c.configField && std::string(field) == c.configField ? expected : "beep")
-                << c.requester << "/" << c.slot << " " << field;
+                << static_cast<int>(c.requester) << "/" << c.slot << " " << field;
         }
         if (c.alarmFrame >= 0)
             EXPECT_EQ(alarmFields,
@@ -136,7 +141,7 @@ TEST_F(Chooser, ResultForAWindowThatHasGoneIsDroppedQuietly)
 {
     open();
     select("DING.WAV");
-    state.SoundRequester = 1;
+    state.SoundRequester = startup::SoundRequesterWindow::Configuration;
     state.SoundSlot = 1;
     press("Command1");
     EXPECT_FALSE(loaded(FormId::Form2));
@@ -162,7 +167,7 @@ TEST_F(Chooser, BeepModeGreysTheListsAndWinsOverASelection)
     EXPECT_EQ(files().fileName(), "Tune.Mid");
     QTest::mouseClick(&beepMode(), Qt::LeftButton);
 
-    state.SoundRequester = 2;
+    state.SoundRequester = startup::SoundRequesterWindow::DailyAlarms;
     state.SoundSlot = 0;
     state.forms.load(FormId::Form6);
     press("Command1");
@@ -173,7 +178,7 @@ TEST_F(Chooser, BeepModeNeedsNoSelection)
 {
     open();
     state.forms.load(FormId::Form6);
-    state.SoundRequester = 2;
+    state.SoundRequester = startup::SoundRequesterWindow::DailyAlarms;
     state.SoundSlot = 3;
     QTest::mouseClick(&beepMode(), Qt::LeftButton);
     press("Command1");

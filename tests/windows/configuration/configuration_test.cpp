@@ -222,7 +222,7 @@ TEST_F(Configuration, SoundFieldMenuPlaysWhatTheClickedFieldHolds)
     EXPECT_EQ(program.sound.calls, std::vector<std::string>{"beep"});
 
     child<QAction>(menu, "changer").trigger();
-    EXPECT_EQ(state.SoundRequester, 1);
+    EXPECT_EQ(state.SoundRequester, startup::SoundRequesterWindow::Configuration);
     EXPECT_TRUE(loaded(FormId::Form2));
 }
 

@@ -118,7 +118,7 @@ TEST_F(SoundFieldTest, ClickPopsUpTheMenuForThatFrame)
     EXPECT_FALSE(window().contex().ecouter().isEnabled());
     // Changing the sound still works from an empty field.
     window().contex().changer().trigger();
-    EXPECT_EQ(state.SoundRequester, 2);
+    EXPECT_EQ(state.SoundRequester, startup::SoundRequesterWindow::DailyAlarms);
     EXPECT_EQ(chooserShown, 1);
 }
 

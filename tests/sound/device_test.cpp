@@ -56,7 +56,7 @@ TEST_F(SoundDevice, NewWaveCutsTheOneStillPlaying)
     EXPECT_NEAR(frequency(samples, heard.end - 0.25, heard.end - 0.05), 1000, 10);
 }
 
-TEST_F(SoundDevice, SpecsThatNameNoWaveOrMidiFilePlayNothing)
+TEST_F(SoundDevice, SoundNamesThatAreNoWaveOrMidiFilePlayNothing)
 {
     // Real, playable files stand behind each name, so only the name keeps them silent.
     for (const char* name : {"tone.wave", "tone.wav ", "BEEP"})
