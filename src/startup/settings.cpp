@@ -7,7 +7,25 @@ namespace startup {
 
 namespace {
 constexpr std::size_t kReadBuffer = 255;
+
+// A key an older file does not have: missing (or empty), it takes its default.
+std::int16_t readLaterNumber(const std::string& key, std::int16_t whenMissing)
+{
+    const std::string text = ReadSettingText(key);
+    return text.empty() ? whenMissing : ReadNumber(text);
 }
+
+std::int16_t within(std::int16_t value, std::int16_t low, std::int16_t high, std::int16_t otherwise)
+{
+    return value >= low && value <= high ? value : otherwise;
+}
+
+std::int16_t readHour(const std::string& key)
+{
+    return within(readLaterNumber(key, kNoHour), 0, 23, kNoHour);
+}
+
+} // namespace
 
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& file)
 {
@@ -51,7 +69,23 @@ Settings ReadSettings()
     s.sonquarts = ReadSettingText("sonquarts");
     s.actifs = ReadSettingNumber("actifs");
     s.langue = ReadSettingNumber("langue");
+    s.calmedebut = readHour("calmedebut");
+    s.calmefin = readHour("calmefin");
+    s.calmeweekend = ReadSettingNumber("calmeweekend");
+    s.nepasderanger = readLaterNumber("nepasderanger", 1);
+    s.volume = within(readLaterNumber("volume", kFullVolume), 0, kFullVolume, kFullVolume);
+    s.icone = readLaterNumber("icone", 1);
     return s;
+}
+
+void WriteLaterSettings(const Settings& settings)
+{
+    WriteSettingNumber("calmedebut", settings.calmedebut);
+    WriteSettingNumber("calmefin", settings.calmefin);
+    WriteSettingNumber("calmeweekend", settings.calmeweekend);
+    WriteSettingNumber("nepasderanger", settings.nepasderanger);
+    WriteSettingNumber("volume", settings.volume);
+    WriteSettingNumber("icone", settings.icone);
 }
 
 } // namespace startup

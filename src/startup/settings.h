@@ -8,6 +8,10 @@ namespace startup {
 inline const std::string kSettingsFile = "zvq123.ini";
 inline const std::string kSection = "chimes";
 
+// An hour key that is missing or outside 0-23.
+inline constexpr std::int16_t kNoHour = -1;
+inline constexpr std::int16_t kFullVolume = 100;
+
 // The general keys of the settings file, held in memory for the whole run.
 struct Settings {
     std::int16_t carheures = 0; // 0 bell strokes, 1 play sonheures, 2 cuckoo calls
@@ -18,6 +22,14 @@ struct Settings {
     std::string sonquarts;
     std::int16_t actifs = 0; // 1: everything silent
     std::int16_t langue = 0; // 0 English, 1 French
+    // Keys an older file lacks; missing, each reads as the default given here, so such a file
+    // behaves as it always did.
+    std::int16_t calmedebut = kNoHour; // quiet from this hour:00 ...
+    std::int16_t calmefin = kNoHour; // ... up to this hour:00; equal hours: no quiet hours
+    std::int16_t calmeweekend = 0; // 1: Saturday and Sunday quiet all day
+    std::int16_t nepasderanger = 1; // 0: ignore the desktop's Do Not Disturb
+    std::int16_t volume = kFullVolume; // 0 to 100 percent
+    std::int16_t icone = 1; // 0: no panel icon
 };
 
 // The one way the program reads a profile key: through a 255-character buffer, so a longer
@@ -34,7 +46,11 @@ void WriteSettingNumber(const std::string& key, long value);
 std::string ReadSettingText(const std::string& key);
 void WriteSettingText(const std::string& key, const std::string& value);
 
-// The eight general keys as startup reads them, in its order. Sounds stay as stored.
+// The eight general keys as startup reads them, in its order, then the later keys. Sounds stay
+// as stored.
 Settings ReadSettings();
+
+// Writes the later keys (quiet hours, Do Not Disturb, volume, panel icon) in the file's order.
+void WriteLaterSettings(const Settings& settings);
 
 } // namespace startup

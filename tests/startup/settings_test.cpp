@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace startup;
 
 TEST(Settings, ReadsTheEightKeys)
@@ -21,6 +23,97 @@ TEST(Settings, ReadsTheEightKeys)
     EXPECT_EQ(s.sonquarts, "q.mid");
     EXPECT_EQ(s.actifs, 1);
     EXPECT_EQ(s.langue, 0);
+}
+
+TEST(Settings, AnOldFileGivesTheLaterKeysTheirDefaults)
+{
+    testenv::writeFile(kSettingsFile, "[chimes]\ncarheures= 2\nactifs= 0\nlangue= 1\n");
+    const Settings s = ReadSettings();
+    EXPECT_EQ(s.calmedebut, kNoHour);
+    EXPECT_EQ(s.calmefin, kNoHour);
+    EXPECT_EQ(s.calmeweekend, 0);
+    EXPECT_EQ(s.nepasderanger, 1);
+    EXPECT_EQ(s.volume, 100);
+    EXPECT_EQ(s.icone, 1);
+    EXPECT_EQ(s.langue, 1);
+}
+
+TEST(Settings, LaterKeysFollowTheNumberRuleAndTheirRanges)
+{
+    struct Case {
+        const char* text; // the [chimes] lines
+        Settings expected;
+    };
+    const auto with = [](auto change) {
+        Settings s;
+        change(s);
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"calmedebut= 22\ncalmefin= 7\n", with([](Settings& s) {
+             s.calmedebut = 22;
+             s.calmefin = 7;
+         })},
+        {"calmedebut=0\ncalmefin=23\n", with([](Settings& s) {
+             s.calmedebut = 0;
+             s.calmefin = 23;
+         })},
+        // 6.5 rounds to the even 6; out of range, a hour is no hour at all.
+        {"calmedebut=6.5\ncalmefin=24\n", with([](Settings& s) { s.calmedebut = 6; })},
+        {"calmedebut=-1\ncalmefin=abc\n", with([](Settings& s) { s.calmefin = 0; })},
+        {"calmedebut=\ncalmefin= 7\n", with([](Settings& s) { s.calmefin = 7; })},
+        {"calmeweekend= 1\n", with([](Settings& s) { s.calmeweekend = 1; })},
+        {"nepasderanger= 0\n", with([](Settings& s) { s.nepasderanger = 0; })},
+        {"nepasderanger=abc\n", with([](Settings& s) { s.nepasderanger = 0; })},
+        {"nepasderanger= 2\n", with([](Settings& s) { s.nepasderanger = 2; })},
+        {"volume= 0\n", with([](Settings& s) { s.volume = 0; })},
+        {"volume= 50\n", with([](Settings& s) { s.volume = 50; })},
+        {"volume=101\n", with([](Settings&) {})},
+        {"volume=-5\n", with([](Settings&) {})},
+        {"volume=&H20\n", with([](Settings& s) { s.volume = 32; })},
+        {"icone= 0\n", with([](Settings& s) { s.icone = 0; })},
+        {"icone=\n", with([](Settings&) {})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        testenv::writeFile(kSettingsFile, std::string("[chimes]\n") + c.text);
+        const Settings s = ReadSettings();
+        EXPECT_EQ(s.calmedebut, c.expected.calmedebut);
+        EXPECT_EQ(s.calmefin, c.expected.calmefin);
+        EXPECT_EQ(s.calmeweekend, c.expected.calmeweekend);
+        EXPECT_EQ(s.nepasderanger, c.expected.nepasderanger);
+        EXPECT_EQ(s.volume, c.expected.volume);
+        EXPECT_EQ(s.icone, c.expected.icone);
+    }
+}
+
+TEST(Settings, LaterKeysAreWrittenAsNumberTextAndReadBack)
+{
+    testenv::writeFile(kSettingsFile, "[chimes]\nactifs= 1\nNomAlarm1=x\n");
+    Settings written;
+    written.calmedebut = 22;
+    written.calmefin = 7;
+    written.calmeweekend = 1;
+    written.nepasderanger = 0;
+    written.volume = 50;
+    written.icone = 0;
+    WriteLaterSettings(written);
+    EXPECT_EQ(testenv::readFile(kSettingsFile),
+              "[chimes]\nactifs= 1\nNomAlarm1=x\ncalmedebut= 22\ncalmefin= 7\n"
+              "calmeweekend= 1\nnepasderanger= 0\nvolume= 50\nicone= 0\n");
+    const Settings read = ReadSettings();
+    EXPECT_EQ(read.calmedebut, 22);
+    EXPECT_EQ(read.calmefin, 7);
+    EXPECT_EQ(read.calmeweekend, 1);
+    EXPECT_EQ(read.nepasderanger, 0);
+    EXPECT_EQ(read.volume, 50);
+    EXPECT_EQ(read.icone, 0);
+    EXPECT_EQ(read.actifs, 1);
+
+    // No quiet hours goes out as an hour no reader takes, and comes back as none.
+    WriteLaterSettings(Settings{});
+    EXPECT_EQ(ReadSettingText("calmedebut"), "-1");
+    EXPECT_EQ(ReadSettings().calmedebut, kNoHour);
 }
 
 TEST(Settings, NumbersAreWrittenWithTheSignPosition)
