@@ -18,6 +18,10 @@ public:
     virtual long mciSendString(const std::string& command) = 0;
     // A short tone through the sound device.
     virtual void beep() = 0;
+    // The level of everything played from now on and of what is playing, in percent of full
+    // loudness (0-100; values outside are taken as the nearest end). Only the program's own
+    // sound changes, never the system's volume. Starts at 100.
+    virtual void setVolume(int percent) = 0;
 };
 
 } // namespace platform

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 #include <malloc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -101,6 +102,7 @@ public:
     }
     void close(int id) override { post({Request::CloseMusic, {}, 0, id}); }
     bool streamOpen() const { return open_; }
+    void setVolume(int percent) { volume_ = std::clamp(percent, 0, 100); }
 
 private:
     struct Request {
@@ -219,6 +221,7 @@ private:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
+        Mix_SetPostMix(applyVolume, this);
         const char* chosenFonts = std::getenv("SDL_SOUNDFONTS");
         if (!chosenFonts || !*chosenFonts) {
             const std::string font = generalMidiSoundFont();
@@ -227,6 +230,17 @@ private:
         }
         open_ = true;
         return true;
+    }
+
+    // Runs on SDL's audio thread on the finished mix, so the level reaches every sound alike.
+    static void applyVolume(void* self, Uint8* stream, int length)
+    {
+        const int volume = static_cast<Mixer*>(self)->volume_;
+        if (volume >= 100)
+            return;
+        auto* samples = reinterpret_cast<std::int16_t*>(stream);
+        for (int i = 0; i < length / 2; ++i)
+            samples[i] = static_cast<std::int16_t>(samples[i] * volume / 100);
     }
 
     void closeWhenQuiet()
@@ -264,6 +278,7 @@ private:
     std::condition_variable wake_;
     std::deque<Request> requests_;
     std::atomic<bool> open_ = false;
+    std::atomic<int> volume_ = 100;
     // Used on the audio thread only.
     Clock::time_point lastSound_;
     Chunk wave_;
@@ -288,6 +303,8 @@ bool SdlSoundDevice::sndPlaySound(const std::string& path, unsigned flags)
 long SdlSoundDevice::mciSendString(const std::string& command) { return mci_.send(command); }
 
 void SdlSoundDevice::beep() { mixer_->beep(); }
+
+void SdlSoundDevice::setVolume(int percent) { mixer_->setVolume(percent); }
 
 bool SdlSoundDevice::streamOpen() const { return mixer_->streamOpen(); }
 

@@ -21,6 +21,7 @@ public:
     bool sndPlaySound(const std::string& path, unsigned flags) override;
     long mciSendString(const std::string& command) override;
     void beep() override;
+    void setVolume(int percent) override;
 
     // Whether an audio stream is open at this moment.
     bool streamOpen() const;

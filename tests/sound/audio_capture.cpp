@@ -89,6 +89,17 @@ double frequency(const std::vector<std::int16_t>& samples, double from, double t
     return last > first ? crossings / 2.0 / (static_cast<double>(last - first) / rate) : 0;
 }
 
+double levelDb(const std::vector<std::int16_t>& samples, double from, double to)
+{
+    const auto first = static_cast<std::size_t>(from * rate);
+    const auto last = std::min(samples.size(), static_cast<std::size_t>(to * rate));
+    double sum = 0;
+    for (std::size_t i = first; i < last; ++i)
+        sum += static_cast<double>(samples[i]) * samples[i];
+    const double mean = last > first ? sum / static_cast<double>(last - first) : 0;
+    return 10 * std::log10(mean / (32768.0 * 32768.0));
+}
+
 void writeTone(const std::filesystem::path& file, double hertz, double seconds)
 {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));

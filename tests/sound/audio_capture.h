@@ -27,6 +27,9 @@ std::vector<Span> soundingSpans(const std::vector<std::int16_t>& samples, int th
 // The frequency in a stretch, from its zero crossings; good for plain tones.
 double frequency(const std::vector<std::int16_t>& samples, double from, double to);
 
+// The root-mean-square level of a stretch in decibels of full scale (-inf when silent).
+double levelDb(const std::vector<std::int16_t>& samples, double from, double to);
+
 // A sine tone as a mono 16-bit WAV file.
 void writeTone(const std::filesystem::path& file, double hertz, double seconds);
 // A standard MIDI file holding one note of the given General MIDI instrument.

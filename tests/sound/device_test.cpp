@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 using namespace soundtest;
 
@@ -83,6 +84,37 @@ TEST_F(SoundDevice, BeepIsAShortAudibleTone)
     EXPECT_GT(spans[0].length(), 0.1);
     EXPECT_LT(spans[0].length(), 0.4);
     EXPECT_NEAR(frequency(samples, spans[0].start, spans[0].start + 0.1), 880, 40);
+}
+
+TEST_F(SoundDevice, VolumeScalesWhatThePlayerPlays)
+{
+    writeTone(file("tone.wav"), 440, 0.4);
+    writeMidiNote(file("tune.mid"), 69, 0.6);
+    const auto loudness = [&](const std::function<void()>& play, double seconds) {
+        const std::size_t before = captured().size();
+        play();
+        waitSeconds(seconds);
+        const auto samples = captured();
+        const std::vector<std::int16_t> heard(samples.begin() + static_cast<long>(before),
+                                              samples.end());
+        const auto spans = soundingSpans(heard, 30);
+        return spans.empty() ? -INFINITY : levelDb(heard, spans[0].start, spans[0].end);
+    };
+    const auto wave = [&] { sound::PlayFile(device, "tone.wav"); };
+    const auto midi = [&] {
+        sound::CloseMidi(device);
+        sound::PlayFile(device, "tune.mid");
+    };
+
+    const double fullWave = loudness(wave, 0.7);
+    const double fullMidi = loudness(midi, 2.5);
+    device.setVolume(50);
+    EXPECT_NEAR(loudness(wave, 0.7) - fullWave, -6.02, 1.0);
+    EXPECT_NEAR(loudness(midi, 2.5) - fullMidi, -6.02, 1.0);
+    device.setVolume(-20);
+    EXPECT_EQ(loudness([&] { device.beep(); }, 0.6), -INFINITY) << "below 0 is silence";
+    device.setVolume(250);
+    EXPECT_NEAR(loudness(wave, 0.7), fullWave, 0.2) << "above 100 is full loudness";
 }
 
 TEST_F(SoundDevice, MidiFileMakesMusicEvenWithBlanksInItsPath)

@@ -59,11 +59,14 @@ public:
     }
 };
 
-// Records every sound call in order: "wave:<path>", "mci:<command>", "beep".
+// Records every sound call in order: "wave:<path>", "mci:<command>", "beep"; the volume is
+// kept apart, as the level last set.
 class RecordingSound final : public platform::SoundDevice {
 public:
     std::vector<std::string> calls;
     long mciResult = 0;
+    int volume = 100;
+    std::vector<int> volumesSet; // every setVolume call, in order
     bool sndPlaySound(const std::string& path, unsigned flags) override
     {
         calls.push_back("wave:" + path + (flags == 3 ? "" : " flags=" + std::to_string(flags)));
@@ -75,6 +78,11 @@ public:
         return mciResult;
     }
     void beep() override { calls.push_back("beep"); }
+    void setVolume(int percent) override
+    {
+        volume = percent;
+        volumesSet.push_back(percent);
+    }
 };
 
 // Stands in for a window a test does not exercise; counts how often it is shown.
