@@ -79,6 +79,7 @@ public:
         throw std::runtime_error("sequencer unreachable");
     }
     void beep() override {}
+    void setVolume(int) override {}
 };
 
 TEST(PlayMidi, ErrorEndsItSilentlyAndCloseMidiIgnoresErrors)
