@@ -9,8 +9,13 @@ packages=(
     qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev
     # what the programs load at run time: the MIDI instruments and the design fonts
     timgm6mb-soundfont fonts-liberation2
+    # Qt's native Wayland platform, so the windows run as Wayland clients in Wayland sessions
+    qt6-wayland
     # tests: unit tests, time travel, a display for end-to-end runs, sound measurements
     libgtest-dev libgmock-dev clang-format faketime xvfb xauth xdotool x11-utils sox
+    # end-to-end runs on real desktops: a Wayland compositor and its tools, an X11 window
+    # manager, a private session bus, window captures
+    sway xwayland foot grim wtype jq xfwm4 dbus-daemon libglib2.0-bin x11-apps imagemagick
 )
 
 missing=()

@@ -4,9 +4,12 @@ set -euo pipefail
 BIN=$(cd "$1" && pwd)
 WORK=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
 # Nothing a script started outlives it: a leftover program would hold ctest's output open.
+# Scripts that start more than plain jobs add a function of their own to CLEANUP_HOOKS.
+CLEANUP_HOOKS=()
 cleanup() {
     local status=$?
-    local running
+    local hook running
+    for hook in "${CLEANUP_HOOKS[@]}"; do "$hook" || true; done
     running=$(jobs -p)
     [[ -z $running ]] || kill $running 2>/dev/null || true
     rm -rf "$WORK"

@@ -1,0 +1,116 @@
+// A desktop-notification service for end-to-end tests: owns org.freedesktop.Notifications on
+// the session bus it is started on and records every Notify call, one line each, as
+//   app<TAB>summary<TAB>body
+// (tabs, line breaks and backslashes inside a field written as \t, \n and \\).
+//
+//   notification_standin RECORD_FILE [--inhibited true|false]
+//
+// RECORD_FILE appears (empty) only once the name is owned, so a test can wait for it.
+// Inhibited is readable through org.freedesktop.DBus.Properties, as a Do-Not-Disturb switch.
+#include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QStringList>
+#include <QTextStream>
+#include <QVariantMap>
+
+#include <cstdio>
+
+namespace {
+
+QString escaped(QString field)
+{
+    field.replace('\\', "\\\\");
+    field.replace('\t', "\\t");
+    field.replace('\n', "\\n");
+    return field;
+}
+
+class Notifications : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+    Q_PROPERTY(bool Inhibited READ inhibited)
+
+public:
+    Notifications(QObject* parent, QString recordPath, bool inhibited)
+        : QDBusAbstractAdaptor(parent), recordPath_(std::move(recordPath)), inhibited_(inhibited)
+    {}
+    bool inhibited() const { return inhibited_; }
+
+public slots:
+    uint Notify(const QString& app, uint replacesId, const QString& /*icon*/,
+                const QString& summary, const QString& body, const QStringList& /*actions*/,
+                const QVariantMap& /*hints*/, int /*timeout*/)
+    {
+        QFile record(recordPath_);
+        if (record.open(QIODevice::Append | QIODevice::Text)) {
+            QTextStream out(&record);
+            out << escaped(app) << '\t' << escaped(summary) << '\t' << escaped(body) << '\n';
+        }
+        return replacesId ? replacesId : ++lastId_;
+    }
+    void CloseNotification(uint id) { emit NotificationClosed(id, 3); }
+    QStringList GetCapabilities() { return {"body"}; }
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+    {
+        vendor = "tintalex tests";
+        version = "1";
+        specVersion = "1.2";
+        return "notification-standin";
+    }
+
+signals:
+    void NotificationClosed(uint id, uint reason);
+    void ActionInvoked(uint id, const QString& actionKey);
+
+private:
+    QString recordPath_;
+    bool inhibited_;
+    uint lastId_ = 0;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    bool inhibited = false;
+    if (int at = args.indexOf("--inhibited"); at >= 0 && at + 1 < args.size()) {
+        inhibited = args.at(at + 1) == "true";
+        args.remove(at, 2);
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: notification_standin RECORD_FILE [--inhibited true|false]\n");
+        return 2;
+    }
+
+    QObject root;
+    new Notifications(&root, args.first(), inhibited);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject("/org/freedesktop/Notifications", &root,
+                            QDBusConnection::ExportAdaptors)) {
+        std::fprintf(stderr, "notification_standin: no session bus\n");
+        return 1;
+    }
+    if (bus.interface()
+            ->registerService("org.freedesktop.Notifications",
+                              QDBusConnectionInterface::DontQueueService,
+                              QDBusConnectionInterface::DontAllowReplacement)
+            .value()
+        != QDBusConnectionInterface::ServiceRegistered) {
+        std::fprintf(stderr, "notification_standin: the name is taken\n");
+        return 1;
+    }
+    QFile record(args.first());
+    if (!record.open(QIODevice::Append)) {
+        std::fprintf(stderr, "notification_standin: cannot write the record file\n");
+        return 1;
+    }
+    record.close();
+    return app.exec();
+}
+
+#include "notification_standin.moc"
