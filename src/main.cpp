@@ -13,6 +13,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,13 @@ template <class Window> void registerForm(startup::ProgramState& state, startup:
 
 int main(int argc, char** argv)
 {
+    const std::string line = commandLine(argc, argv);
+    // Answered before the application exists: no display, lock or window for a terminal user.
+    if (const auto answer = startup::TerminalAnswer(line)) {
+        std::fputs(answer->c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName("TINTALEX");
     // The engine has no visible window; the program ends when its last window is unloaded.
@@ -58,7 +66,7 @@ int main(int argc, char** argv)
     registerForm<windows::Form6>(state, startup::FormId::Form6);
 
     platform::SingleInstance instance(platform::programFolder() / platform::programFileName());
-    if (!startup::Main(state, commandLine(argc, argv), instance.alreadyRunning()))
+    if (!startup::Main(state, line, instance.alreadyRunning()))
         return 0;
     if (state.forms.empty())
         return 0;

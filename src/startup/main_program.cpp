@@ -1,6 +1,7 @@
 #include "startup/main_program.h"
 
 #include "sound/player.h"
+#include "version.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,7 +32,37 @@ void defaultToBeep(std::string& sound)
         sound = sound::kBeepSound;
 }
 
+constexpr const char* kHelp
+    = "Usage: tintalex [/START | /SETUP | /ABOUT]\n"
+      "       tintalex --help | --version\n"
+      "\n"
+      "Horlobronzix, a chime clock: it strikes the hours, plays the half and quarter hours and\n"
+      "rings up to ten daily alarms.\n"
+      "\n"
+      "With no switch, or with any text that is not one, the clock starts at once without a\n"
+      "window; this is how it runs from log-on.\n"
+      "\n"
+      "  /START     open the welcome window (what bootbell does)\n"
+      "  /SETUP     open the configuration window\n"
+      "  /ABOUT     open the About window\n"
+      "  --help     print this help and exit\n"
+      "  --version  print the version and exit\n"
+      "\n"
+      "Switches may be written in any case. To stop the running clock, hold Ctrl+F11 until it\n"
+      "asks, then answer Yes. Settings live in ~/.config/tintalex/zvq123.ini.\n"
+      "See tintalex(1) for more.\n";
+
 } // namespace
+
+std::optional<std::string> TerminalAnswer(const std::string& commandLine)
+{
+    const std::string line = trimmed(commandLine);
+    if (line == "--help")
+        return kHelp;
+    if (line == "--version")
+        return std::string("tintalex (Horlobronzix) ") + platform::version::full + '\n';
+    return std::nullopt;
+}
 
 StartMode ModeFromCommandLine(const std::string& commandLine)
 {

@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "private_env.h"
 #include "startup/main_program.h"
+#include "version.h"
 
 #include <QObject>
 #include <gtest/gtest.h>
@@ -49,6 +50,20 @@ TEST(StartMode, WholeTrimmedUpperCasedLine)
     };
     for (const auto& [line, mode] : cases)
         EXPECT_EQ(ModeFromCommandLine(line), mode) << '"' << line << '"';
+}
+
+// Only the two exact options answer; every other line still reaches the start modes above.
+TEST(StartMode, TerminalOptionsAnswerAndNothingElseDoes)
+{
+    const auto help = TerminalAnswer("--help");
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->rfind("Usage: tintalex", 0), 0u) << *help;
+    EXPECT_EQ(TerminalAnswer(" --version "),
+              std::string("tintalex (Horlobronzix) ") + platform::version::full + "\n");
+    for (const std::string line : {"", "/START", "--HELP", "-h", "--help /START", "--version x",
+                                   "-version", "--helpme", "help"})
+        EXPECT_FALSE(TerminalAnswer(line)) << '"' << line << '"';
+    EXPECT_EQ(ModeFromCommandLine("--HELP"), StartMode::Engine);
 }
 
 TEST(Main, SecondInstanceShowsTheBoxAndReadsNothing)
