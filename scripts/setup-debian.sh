@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     g++ cmake ninja-build pkg-config git
-    qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev
+    qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev libglib2.0-dev
     # what the programs load at run time: the MIDI instruments and the design fonts
     timgm6mb-soundfont fonts-liberation2
     # Qt's native Wayland platform, so the windows run as Wayland clients in Wayland sessions

@@ -1,5 +1,6 @@
 #include "engine/chime_engine.h"
 #include "platform/clock.h"
+#include "platform/do_not_disturb.h"
 #include "platform/keys.h"
 #include "platform/messagebox.h"
 #include "platform/program.h"
@@ -57,7 +58,8 @@ int main(int argc, char** argv)
     platform::X11KeyState keys;
     platform::QtMessageBox messageBox("TINTALEX");
     platform::SdlSoundDevice sound;
-    startup::ProgramState state(startup::Services{clock, keys, messageBox, sound});
+    platform::DesktopDoNotDisturb doNotDisturb;
+    startup::ProgramState state(startup::Services{clock, keys, messageBox, sound, doNotDisturb});
     registerForm<windows::Form1>(state, startup::FormId::Form1);
     registerForm<windows::Form2>(state, startup::FormId::Form2);
     registerForm<engine::Form3>(state, startup::FormId::Form3);

@@ -1,6 +1,8 @@
 #include "engine/chime_engine.h"
 
+#include "engine/quiet_rules.h"
 #include "platform/keys.h"
+#include "platform/log.h"
 #include "platform/messagebox.h"
 #include "platform/program.h"
 #include "sound/player.h"
@@ -79,18 +81,30 @@ void Form3::Timer1_Timer()
     }
 
     // Each chime reads the clock anew: after a long stop question the minute has moved on.
+    // A chime kept silent still takes its minute, so it never sounds late.
     if (minuteNow() == 0) {
-        tintalexHeure();
+        if (chimeMaySound())
+            tintalexHeure();
         suppress();
     }
     if (minuteNow() == 30 && settings.cardemis == 1) {
-        tintalexDEMI(settings.sondemis);
+        if (chimeMaySound())
+            tintalexDEMI(settings.sondemis);
         suppress();
     }
     if ((minuteNow() == 15 || minuteNow() == 45) && settings.carquarts == 1) {
-        tintalexDEMI(settings.sonquarts);
+        if (chimeMaySound())
+            tintalexDEMI(settings.sonquarts);
         suppress();
     }
+}
+
+bool Form3::chimeMaySound()
+{
+    if (!ChimesQuiet(state_.settings, state_.services.clock.now(), state_.services.doNotDisturb))
+        return true;
+    qCDebug(logEngine) << "chime kept silent: quiet hours, weekend or Do Not Disturb";
+    return false;
 }
 
 void Form3::alarmomo(int lequel)

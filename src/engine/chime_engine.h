@@ -36,7 +36,7 @@ public:
     void unloadSteps() override;
 
     // The minute tick: the stop keys, then the first matching alarm, then the hour, half-hour
-    // and quarter chimes.
+    // and quarter chimes, which keep silent in quiet times.
     void Timer1_Timer();
     // One stroke of the hour.
     void Timer2_Timer();
@@ -55,6 +55,8 @@ public:
 
 private:
     bool stopKeysHeld();
+    // False in quiet hours, on a quiet weekend or while the desktop asks for quiet.
+    bool chimeMaySound();
     int minuteNow() const;
     void suppress() { Timer1.setInterval(kSuppressionInterval); }
     // Shows a box and holds back Timer1's ticks until it is closed.

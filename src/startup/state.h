@@ -2,6 +2,7 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/do_not_disturb.h"
 #include "platform/keys.h"
 #include "platform/messagebox.h"
 #include "startup/alarms.h"
@@ -23,6 +24,7 @@ struct Services {
     platform::KeyState& keys;
     platform::MessageBox& messageBox;
     platform::SoundDevice& sound;
+    platform::DoNotDisturb& doNotDisturb;
 };
 
 // Everything the program holds for the whole run. Main creates it; windows and the engine

@@ -2,6 +2,7 @@
 
 #include "platform/audio.h"
 #include "platform/clock.h"
+#include "platform/do_not_disturb.h"
 #include "platform/keys.h"
 #include "platform/messagebox.h"
 #include "startup/state.h"
@@ -20,7 +21,19 @@ class FakeClock final : public platform::Clock {
 public:
     platform::TimeOfDay time;
     platform::TimeOfDay now() const override { return time; }
-    void set(int h, int m, int s = 0) { time = {h, m, s}; }
+    void set(int h, int m, int s = 0, int weekday = 1) { time = {h, m, s, weekday}; }
+};
+
+// The desktop's Do Not Disturb as a test sets it; counts how often it was asked.
+class FakeDoNotDisturb final : public platform::DoNotDisturb {
+public:
+    bool on = false;
+    int asked = 0;
+    bool active() override
+    {
+        ++asked;
+        return on;
+    }
 };
 
 class FakeKeys final : public platform::KeyState {
@@ -107,8 +120,9 @@ struct FakeProgram {
     FakeKeys keys;
     ScriptedMessageBox box;
     RecordingSound sound;
+    FakeDoNotDisturb doNotDisturb;
     bool ended = false;
-    startup::ProgramState state{startup::Services{clock, keys, box, sound}};
+    startup::ProgramState state{startup::Services{clock, keys, box, sound, doNotDisturb}};
     FakeProgram()
     {
         state.forms.setExit([this] { ended = true; });

@@ -1,0 +1,35 @@
+#include "engine/quiet_rules.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kSunday = 0;
+constexpr int kSaturday = 6;
+
+bool validHour(int hour) { return hour >= 0 && hour <= 23; }
+
+} // namespace
+
+bool InQuietHours(const startup::Settings& settings, int hour)
+{
+    const int from = settings.calmedebut;
+    const int to = settings.calmefin;
+    if (!validHour(from) || !validHour(to) || from == to)
+        return false;
+    if (from < to)
+        return hour >= from && hour < to;
+    return hour >= from || hour < to;
+}
+
+bool ChimesQuiet(const startup::Settings& settings, const platform::TimeOfDay& now,
+                 platform::DoNotDisturb& desktop)
+{
+    if (InQuietHours(settings, now.hour))
+        return true;
+    if (settings.calmeweekend == 1 && (now.weekday == kSaturday || now.weekday == kSunday))
+        return true;
+    return settings.nepasderanger != 0 && desktop.active();
+}
+
+} // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/do_not_disturb.h"
+#include "startup/settings.h"
+
+namespace engine {
+
+// Whether the hour falls in the quiet span: calmedebut:00 up to, not including, calmefin:00,
+// across midnight when the start is the later hour. Unset or equal hours: no quiet span.
+bool InQuietHours(const startup::Settings& settings, int hour);
+
+// Whether the chimes (hour, half-hour and quarters; not the alarms) keep silent now: in the
+// quiet span, on a quiet weekend, or while the desktop asks not to be disturbed and the
+// settings follow it. The desktop is asked last, only when nothing else already decided.
+bool ChimesQuiet(const startup::Settings& settings, const platform::TimeOfDay& now,
+                 platform::DoNotDisturb& desktop);
+
+} // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace platform {
+
+// Whether GNOME's notification banners are switched off (GNOME's Do Not Disturb). False where
+// GNOME's notification settings are not installed. Kept apart from the Qt sources because
+// GLib's headers and Qt's keywords do not mix.
+bool GnomeBannersOff();
+
+} // namespace platform
