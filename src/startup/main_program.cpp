@@ -86,6 +86,7 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
     }
 
     state.settings = ReadSettings();
+    state.services.sound.setVolume(state.settings.volume);
     defaultToBeep(state.settings.sonheures);
     defaultToBeep(state.settings.sondemis);
     defaultToBeep(state.settings.sonquarts);

@@ -92,6 +92,7 @@ TEST(Main, NoSettingsFileStartsTheEngineWithDefaults)
     EXPECT_EQ(p.state.settings.sondemis, "beep");
     EXPECT_EQ(p.state.settings.sonquarts, "beep");
     EXPECT_EQ(p.state.alarms[10].son, "beep");
+    EXPECT_EQ(p.sound.volumesSet, std::vector<int>{100});
     EXPECT_FALSE(std::filesystem::exists(testenv::settingsFolder() / kSettingsFile));
 }
 
@@ -103,6 +104,16 @@ TEST(Main, SwitchesOpenTheirWindows)
         EXPECT_TRUE(Main(p.state, line, false));
         EXPECT_EQ(p.log.back(), expected) << line;
         EXPECT_FALSE(p.state.forms.isLoaded(FormId::Form3));
+    }
+}
+
+TEST(Main, TheDeviceStartsAtTheStoredVolumeInEveryMode)
+{
+    for (const char* line : {"", "/START", "/SETUP"}) {
+        Program p;
+        testenv::writeFile(kSettingsFile, "[chimes]\nvolume= 35\n");
+        Main(p.state, line, false);
+        EXPECT_EQ(p.sound.volumesSet, std::vector<int>{35}) << line;
     }
 }
 
