@@ -9,48 +9,28 @@ bin=$(realpath "${1:?bin folder}")
 work=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-python3 - "$bin" "$work" <<'PY'
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") python3 - "$bin" "$work" <<'PY'
 import os, signal, subprocess, sys, time
+
+from engine_home import engine_home, exit_if_ended, start_engine
 
 bin_dir, work = sys.argv[1], sys.argv[2]
 RATE, FRAME = 44100, 4  # the device's stream: 44.1 kHz, 16-bit stereo
-FAKELIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 
 
 def run_engine(name, carheures, fake_start):
     """Starts the engine at fake_start, waits until its audio stream has closed after the
     strokes, and returns the samples and when each part of them was written."""
     root = os.path.join(work, name)
-    for sub in ("config/tintalex", "run", "home"):
-        os.makedirs(os.path.join(root, sub), mode=0o700)
-    with open(os.path.join(root, "config/tintalex/zvq123.ini"), "w") as f:
-        f.write(f"[chimes]\ncarheures= {carheures}\n")
-    raw = os.path.join(root, "out.raw")
-    env = {
-        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-        "HOME": os.path.join(root, "home"),
-        "XDG_CONFIG_HOME": os.path.join(root, "config"),
-        "XDG_RUNTIME_DIR": os.path.join(root, "run"),
-        "QT_QPA_PLATFORM": "offscreen",
-        "SDL_AUDIODRIVER": "disk",
-        "SDL_DISKAUDIOFILE": raw,
-        "LD_PRELOAD": FAKELIB,
-        "FAKETIME": "@" + fake_start,
-        # Only the time of day is faked; timers keep the real monotonic clock.
-        "FAKETIME_DONT_FAKE_MONOTONIC": "1",
-    }
-    log = open(os.path.join(root, "stderr.txt"), "w+")
-    proc = subprocess.Popen([os.path.join(bin_dir, "tintalex")], env=env, cwd=root,
-                            stdout=subprocess.DEVNULL, stderr=log)
+    env, raw = engine_home(root, f"carheures= {carheures}\n", fake_start)
+    proc, log = start_engine(bin_dir, root, env)
     # The disk driver writes one mixed buffer at a time while the stream is open, silence
     # included, but not at exactly real speed: its frame count is no clock. When the file grew
     # is, so that is noted as it happens.
     growth, deadline = [], time.monotonic() + 60
     try:
         while True:
-            if proc.poll() is not None:
-                sys.exit(f"{name}: tintalex ended early ({proc.returncode}): "
-                         f"{log.seek(0) or log.read()}")
+            exit_if_ended(name, proc, log)
             now = time.monotonic()
             if now > deadline:
                 sys.exit(f"{name}: no sound, or the stream never closed")

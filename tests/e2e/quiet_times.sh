@@ -1,0 +1,138 @@
+#!/bin/bash
+# The real tintalex in engine mode under libfaketime, its sound written by SDL's disk driver:
+# quiet hours 22-7 keep 23:00 silent and let 07:00 strike seven; a session whose notification
+# service reports Inhibited keeps 08:00 silent while one that does not strikes; volume 50 %
+# halves the strokes' amplitude.
+#
+# usage: quiet_times.sh <bin folder>   (TINTALEX_TEST_TOOLS: where notification_standin is)
+set -euo pipefail
+bin=$(realpath "${1:?bin folder}")
+tools=${TINTALEX_TEST_TOOLS:?where notification_standin is}
+work=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") python3 - "$bin" "$tools" "$work" <<'PY'
+import math, os, signal, subprocess, sys, time
+
+from engine_home import engine_home, exit_if_ended, start_engine
+
+bin_dir, tools, work = sys.argv[1:4]
+RATE = 44100  # the device's stream: 44.1 kHz, 16-bit stereo
+# The engine starts 3 s before the hour; a chime it plays starts within a few seconds of it.
+SILENT_WAIT = 20
+
+
+def stroke_starts(data):
+    """When each bell stroke starts, in seconds, in 16-bit stereo: a stroke starts at full
+    strength, where the one before has died away to a hundredth of that. A gap inside a stroke
+    on a loaded machine is not a stroke: strokes come 1.42 s apart."""
+    left = memoryview(data[:len(data) // 4 * 4]).cast("h")[::2]
+    window = RATE // 100
+    peaks = [max(map(abs, left[i:i + window])) for i in range(0, len(left), window)]
+    loud = max(peaks, default=0) / 4
+    starts = []
+    for i, (before, now) in enumerate(zip([0] + peaks, peaks)):
+        if now > loud and before < now / 2 and (not starts or i - starts[-1] >= 70):
+            starts.append(i)
+    return [round(i / 100, 2) for i in starts]
+
+
+def bus_with_notifications(root, inhibited):
+    """A private session bus and a notification service on it; returns the bus address and
+    the processes to end."""
+    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                               "--address=unix:path=" + os.path.join(root, "bus"),
+                               "--print-address"], stdout=subprocess.PIPE, text=True,
+                              stderr=open(os.path.join(root, "bus.txt"), "w"))
+    address = daemon.stdout.readline().strip()
+    record = os.path.join(root, "notifications.txt")
+    service = subprocess.Popen([os.path.join(tools, "notification_standin"), record,
+                                "--inhibited", "true" if inhibited else "false"],
+                               env={**os.environ, "DBUS_SESSION_BUS_ADDRESS": address})
+    for _ in range(300):
+        if os.path.exists(record):
+            return address, [service, daemon]
+        if service.poll() is not None:
+            break
+        time.sleep(0.1)
+    for p in (service, daemon):
+        p.kill()
+    sys.exit("the notification stand-in did not take its name")
+
+
+def run_engine(name, keys, fake_start, bus=None, silent=False):
+    """Runs the engine from fake_start with these [chimes] keys and returns what it played:
+    for SILENT_WAIT seconds when silence is expected, else until its stream has closed."""
+    root = os.path.join(work, name)
+    env, raw = engine_home(root, keys, fake_start)
+    helpers = []
+    if bus is not None:
+        address, helpers = bus_with_notifications(root, bus)
+        env["DBUS_SESSION_BUS_ADDRESS"] = address
+    proc, log = start_engine(bin_dir, root, env)
+    start, last_growth, last_size = time.monotonic(), None, 0
+    try:
+        while True:
+            exit_if_ended(name, proc, log)
+            now = time.monotonic()
+            size = os.path.getsize(raw) if os.path.exists(raw) else 0
+            if size != last_size:
+                last_size, last_growth = size, now
+            if silent and now - start > SILENT_WAIT:
+                break
+            if not silent and last_growth and now - last_growth > 1.5:
+                break  # the stream has closed after the chime
+            if not silent and now - start > 60:
+                sys.exit(f"{name}: no sound, or the stream never closed")
+            time.sleep(0.01)
+    finally:
+        for p in [proc] + helpers:
+            p.send_signal(signal.SIGTERM)
+            try:
+                p.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                p.kill()
+    if not os.path.exists(raw):
+        return b""
+    with open(raw, "rb") as f:
+        return f.read()
+
+
+def peak(data):
+    samples = memoryview(data).cast("h") if len(data) % 2 == 0 else []
+    return max((abs(s) for s in samples), default=0)
+
+
+results = []
+
+
+def check(what, ok, detail):
+    print(f"{what}: {detail}: {'ok' if ok else 'FAIL'}")
+    results.append(ok)
+
+
+quiet = "carheures= 0\ncalmedebut= 22\ncalmefin= 7\n"
+
+night = run_engine("night", quiet, "2026-12-15 22:59:57", silent=True)
+check("23:00 in quiet hours 22-7", peak(night) == 0, f"peak {peak(night)}")
+
+morning = run_engine("morning", quiet, "2026-12-15 06:59:57")
+starts = stroke_starts(morning)
+check("07:00 after quiet hours 22-7", len(starts) == 7, f"strokes at {starts} s (want 7)")
+
+inhibited = run_engine("inhibited", "carheures= 0\n", "2026-12-15 07:59:57", bus=True,
+                       silent=True)
+check("08:00, notifications inhibited", peak(inhibited) == 0, f"peak {peak(inhibited)}")
+
+allowed = run_engine("allowed", "carheures= 0\n", "2026-12-15 00:59:57", bus=False)
+starts = stroke_starts(allowed)
+check("01:00, notifications not inhibited", len(starts) == 1, f"strokes at {starts} s (want 1)")
+
+half = run_engine("half", "carheures= 0\nvolume= 50\n", "2026-12-15 00:59:57")
+full_peak, half_peak = peak(allowed), peak(half)
+ratio_db = 20 * math.log10(half_peak / full_peak) if full_peak and half_peak else -math.inf
+check("volume 50 %", abs(ratio_db + 6.02) <= 1,
+      f"peak {half_peak} against {full_peak} at 100 %: {ratio_db:+.2f} dB (want -6 dB)")
+
+sys.exit(0 if all(results) else 1)
+PY
