@@ -32,10 +32,10 @@ std::string ReadIni(const std::string& section, const std::string& key, const st
     return platform::GetPrivateProfileString(section, key, "", kReadBuffer, file);
 }
 
-void WriteIni(const std::string& section, const std::string& key, const std::string& value,
+bool WriteIni(const std::string& section, const std::string& key, const std::string& value,
               const std::string& file)
 {
-    platform::WritePrivateProfileString(section, key, value, file);
+    return platform::WritePrivateProfileString(section, key, value, file);
 }
 
 std::int16_t ReadSettingNumber(const std::string& key)
@@ -43,9 +43,9 @@ std::int16_t ReadSettingNumber(const std::string& key)
     return ReadNumber(ReadIni(kSection, key, kSettingsFile));
 }
 
-void WriteSettingNumber(const std::string& key, long value)
+bool WriteSettingNumber(const std::string& key, long value)
 {
-    WriteIni(kSection, key, NumberText(value), kSettingsFile);
+    return WriteIni(kSection, key, NumberText(value), kSettingsFile);
 }
 
 std::string ReadSettingText(const std::string& key)
@@ -53,9 +53,9 @@ std::string ReadSettingText(const std::string& key)
     return ReadIni(kSection, key, kSettingsFile);
 }
 
-void WriteSettingText(const std::string& key, const std::string& value)
+bool WriteSettingText(const std::string& key, const std::string& value)
 {
-    WriteIni(kSection, key, value, kSettingsFile);
+    return WriteIni(kSection, key, value, kSettingsFile);
 }
 
 Settings ReadSettings()

@@ -36,15 +36,15 @@ struct Settings {
 // value comes back cut; missing file, section or key give the empty text.
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& file);
 
-// Writes one key; a failed write is silent.
-void WriteIni(const std::string& section, const std::string& key, const std::string& value,
+// Writes one key; false when the value did not reach the file.
+bool WriteIni(const std::string& section, const std::string& key, const std::string& value,
               const std::string& file);
 
 // A number key of the settings section, read and written in the program's number form.
 std::int16_t ReadSettingNumber(const std::string& key);
-void WriteSettingNumber(const std::string& key, long value);
+bool WriteSettingNumber(const std::string& key, long value);
 std::string ReadSettingText(const std::string& key);
-void WriteSettingText(const std::string& key, const std::string& value);
+bool WriteSettingText(const std::string& key, const std::string& value);
 
 // The eight general keys as startup reads them, in its order, then the later keys. Sounds stay
 // as stored.

@@ -8,12 +8,16 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QStyle>
 
+#include <algorithm>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace windows {
@@ -22,7 +26,10 @@ using startup::FormId;
 
 namespace {
 
-const QString kSoundPattern = QStringLiteral("*.WAV;*.MID");
+namespace fs = std::filesystem;
+
+// File names end in these, in any case: Linux sound files are mostly named in lower case.
+const std::vector<std::string> kSoundExtensions = {".wav", ".mid"};
 
 // A place the drive list offers: where a person browses for sounds.
 struct Place {
@@ -70,11 +77,51 @@ std::vector<Place> soundPlaces(bool english)
     return places;
 }
 
-bool isInside(const QString& folder, const QString& place)
+// The places come from Qt as text; the lists work on the file system's own bytes.
+fs::path placePath(const QString& place) { return QFile::encodeName(place).toStdString(); }
+
+bool isInside(const fs::path& folder, const fs::path& place)
 {
-    return folder == place || place == QLatin1String("/")
-        || folder.startsWith(place + QLatin1Char('/'));
+    const std::string& f = folder.native();
+    const std::string& p = place.native();
+    return f == p || p == "/" || (f.size() > p.size() && f.starts_with(p) && f[p.size()] == '/');
 }
+
+// `end` in lower case; only ASCII letters fold, the other bytes must match exactly.
+bool endsWithIgnoringCase(const std::string& name, const std::string& end)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return name.size() >= end.size()
+        && std::equal(end.begin(), end.end(), name.end() - static_cast<std::ptrdiff_t>(end.size()),
+                      [&lower](char e, char n) { return e == lower(n); });
+}
+
+// The names in a folder that `keep` accepts, hidden ones left out, as the file system holds
+// them whatever their encoding (Qt's own listing silently drops names that are not UTF-8).
+// Ordered as a person reads them, by the shown text without regard to case. Nothing when the
+// folder cannot be read.
+std::optional<std::vector<std::string>> folderEntries(
+    const fs::path& folder, const std::function<bool(const fs::directory_entry&)>& keep)
+{
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().native();
+        if (!name.starts_with('.') && keep(*it))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const int folded = toQt(a).compare(toQt(b), Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    });
+    return names;
+}
+
+QByteArray bytesOf(const fs::path& path) { return QByteArray::fromStdString(path.native()); }
+fs::path pathOf(const QVariant& bytes) { return bytes.toByteArray().toStdString(); }
 
 } // namespace
 
@@ -94,37 +141,42 @@ FolderList::FolderList(QWidget* parent) : QTreeWidget(parent)
     // The folders cannot fold: no branch marks that suggest they could.
     setStyleSheet(QStringLiteral("QTreeView::branch { image: none; border-image: none; }"));
     setIndentation(12);
-    connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
-        setPath(item->data(0, Qt::UserRole).toString());
-    });
+    connect(this, &QTreeWidget::itemActivated, this,
+            [this](QTreeWidgetItem* item, int) { setPath(pathOf(item->data(0, Qt::UserRole))); });
 }
 
-bool FolderList::setPath(const QString& folder)
+bool FolderList::setPath(const fs::path& folder)
 {
-    const QString target = QDir::cleanPath(QDir(folder).absolutePath());
-    const QFileInfo info(target);
-    if (!info.isDir() || !info.isReadable())
+    std::error_code ec;
+    fs::path target = fs::absolute(folder, ec).lexically_normal();
+    if (!target.has_filename() && target != target.root_path())
+        target = target.parent_path();
+    if (ec || !fs::is_directory(target, ec))
+        return false;
+    const auto subfolders = folderEntries(target, [](const fs::directory_entry& entry) {
+        std::error_code ignored;
+        return entry.is_directory(ignored);
+    });
+    if (!subfolders)
         return false;
 
     clear();
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     QTreeWidgetItem* parentItem = new QTreeWidgetItem(this, {QStringLiteral("/")});
-    parentItem->setData(0, Qt::UserRole, QStringLiteral("/"));
+    parentItem->setData(0, Qt::UserRole, bytesOf("/"));
     parentItem->setIcon(0, open);
-    QString walked;
-    for (const QString& part : target.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        walked += QLatin1Char('/') + part;
-        auto* item = new QTreeWidgetItem(parentItem, {part});
-        item->setData(0, Qt::UserRole, walked);
+    fs::path walked = "/";
+    for (const fs::path& part : target.relative_path()) {
+        walked /= part;
+        auto* item = new QTreeWidgetItem(parentItem, {toQt(part.native())});
+        item->setData(0, Qt::UserRole, bytesOf(walked));
         item->setIcon(0, open);
         parentItem = item;
     }
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QDir dir(target);
-    for (const QString& name :
-         dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase)) {
-        auto* item = new QTreeWidgetItem(parentItem, {name});
-        item->setData(0, Qt::UserRole, dir.filePath(name));
+    for (const std::string& name : *subfolders) {
+        auto* item = new QTreeWidgetItem(parentItem, {toQt(name)});
+        item->setData(0, Qt::UserRole, bytesOf(target / name));
         item->setIcon(0, closed);
     }
     expandAll();
@@ -136,24 +188,34 @@ bool FolderList::setPath(const QString& folder)
     return true;
 }
 
-SoundFileList::SoundFileList(QWidget* parent, const QString& pattern)
-    : QListWidget(parent), patterns_(pattern.split(QLatin1Char(';')))
+SoundFileList::SoundFileList(QWidget* parent, std::vector<std::string> extensions)
+    : QListWidget(parent), extensions_(std::move(extensions))
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
 
-void SoundFileList::setFolder(const QString& folder)
+void SoundFileList::setFolder(const fs::path& folder)
 {
     folder_ = folder;
     clear();
-    // Name filters ignore letter case: Linux sound files are mostly named in lower case.
-    addItems(QDir(folder).entryList(patterns_, QDir::Files, QDir::Name | QDir::IgnoreCase));
+    const auto files = folderEntries(folder, [this](const fs::directory_entry& entry) {
+        std::error_code ignored;
+        const std::string name = entry.path().filename().native();
+        return entry.is_regular_file(ignored)
+            && std::any_of(extensions_.begin(), extensions_.end(),
+                           [&name](const std::string& e) { return endsWithIgnoringCase(name, e); });
+    });
+    for (const std::string& name : files.value_or(std::vector<std::string>{})) {
+        auto* item = new QListWidgetItem(toQt(name), this);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(name));
+    }
 }
 
-QString SoundFileList::fileName() const
+std::string SoundFileList::fileName() const
 {
     const QList<QListWidgetItem*> selected = selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    return selected.isEmpty() ? std::string()
+                              : selected.first()->data(Qt::UserRole).toByteArray().toStdString();
 }
 
 Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
@@ -164,7 +226,7 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
     Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setGeometry(twipsRect(120, 480, 3135, 2280));
-    File1 = new SoundFileList(this, kSoundPattern);
+    File1 = new SoundFileList(this, kSoundExtensions);
     File1->setObjectName(QStringLiteral("File1"));
     File1->setGeometry(twipsRect(3360, 480, 1935, 2205));
     auto* Shape1 = new Shape(this, palette().color(QPalette::WindowText));
@@ -200,8 +262,8 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
     MettreEnLangue();
 
     // The lists open on the process's current folder (home or the root when it is gone).
-    for (const QString& start :
-         {toQt(platform::currentFolder().string()), QDir::homePath(), QStringLiteral("/")}) {
+    for (const fs::path& start :
+         {platform::currentFolder(), placePath(QDir::homePath()), fs::path("/")}) {
         if (Dir1->setPath(start))
             break;
     }
@@ -236,7 +298,7 @@ void Form2::unloadSteps() { sound::CloseMidi(state_.services.sound); }
 void Form2::Drive1_Change()
 {
     // On failure the drive list goes on showing the place that failed; the lists stay put.
-    if (!Dir1->setPath(Drive1->currentData().toString()))
+    if (!Dir1->setPath(placePath(Drive1->currentData().toString())))
         state_.services.messageBox.show("Il n'y a pas de disque dans le lecteur !", platform::MB_OK,
                                         "");
 }
@@ -248,15 +310,15 @@ void Form2::Dir1_Change()
 }
 
 // The drive list names the place that holds the folder list's folder, as the folder moves.
-void Form2::showPlaceOf(const QString& folder)
+void Form2::showPlaceOf(const fs::path& folder)
 {
     int best = -1;
-    qsizetype bestLength = -1;
+    std::size_t bestLength = 0;
     for (int i = 0; i < Drive1->count(); ++i) {
-        const QString place = Drive1->itemData(i).toString();
-        if (isInside(folder, place) && place.size() > bestLength) {
+        const fs::path place = placePath(Drive1->itemData(i).toString());
+        if (isInside(folder, place) && (best < 0 || place.native().size() > bestLength)) {
             best = i;
-            bestLength = place.size();
+            bestLength = place.native().size();
         }
     }
     const QSignalBlocker quiet(Drive1);
@@ -275,7 +337,7 @@ bool Form2::fileMode() const { return Option1[0]->isChecked(); }
 
 std::string Form2::chosenPath() const
 {
-    return JoinFolderAndFile(fromQt(File1->folder()), fromQt(File1->fileName()));
+    return JoinFolderAndFile(File1->folder().native(), File1->fileName());
 }
 
 void Form2::Command3_Click()
@@ -290,7 +352,7 @@ void Form2::Command3_Click()
 
 void Form2::Command1_Click()
 {
-    if (File1->fileName().isEmpty() && fileMode()) {
+    if (File1->fileName().empty() && fileMode()) {
         state_.services.messageBox.show("Vous devez sélectionner un fichier !", platform::MB_OK,
                                         "");
         return;

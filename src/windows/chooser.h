@@ -5,8 +5,10 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -19,31 +21,33 @@ namespace windows {
 std::string JoinFolderAndFile(const std::string& folder, const std::string& fileName);
 
 // The classic folder list: the path's folders from the root down to the current one, then the
-// current folder's subfolders; opening one (double-click or Enter) moves there.
+// current folder's subfolders; opening one (double-click or Enter) moves there. Paths are the
+// file system's own bytes, whatever their encoding.
 class FolderList final : public QTreeWidget {
 public:
     explicit FolderList(QWidget* parent);
-    const QString& path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
     // Moves to the folder and runs onChange; false, with nothing changed, when it cannot be read.
-    bool setPath(const QString& folder);
+    bool setPath(const std::filesystem::path& folder);
     std::function<void()> onChange;
 
 private:
-    QString path_;
+    std::filesystem::path path_;
 };
 
-// The classic file list: the folder's files that match the pattern, one selectable.
+// The classic file list: the folder's files whose names end in one of the extensions, in any
+// case; one selectable.
 class SoundFileList final : public QListWidget {
 public:
-    SoundFileList(QWidget* parent, const QString& pattern);
-    const QString& folder() const { return folder_; }
-    void setFolder(const QString& folder);
-    // The selected file's name alone, or the empty text.
-    QString fileName() const;
+    SoundFileList(QWidget* parent, std::vector<std::string> extensions);
+    const std::filesystem::path& folder() const { return folder_; }
+    void setFolder(const std::filesystem::path& folder);
+    // The selected file's name alone as the file system holds it, or the empty text.
+    std::string fileName() const;
 
 private:
-    QStringList patterns_;
-    QString folder_;
+    std::vector<std::string> extensions_;
+    std::filesystem::path folder_;
 };
 
 // The sound chooser: a WAV or MIDI file from any place and folder, or the system beep, written
@@ -65,7 +69,7 @@ private:
     bool fileMode() const;
     std::string chosenPath() const;
     void deliver(const QString& result);
-    void showPlaceOf(const QString& folder);
+    void showPlaceOf(const std::filesystem::path& folder);
 
     QComboBox* Drive1;
     FolderList* Dir1;

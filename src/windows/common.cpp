@@ -1,5 +1,6 @@
 #include "windows/common.h"
 
+#include "platform/messagebox.h"
 #include "sound/player.h"
 #include "startup/settings.h"
 #include "version.h"
@@ -11,10 +12,12 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QStyle>
 
 #include <cmath>
@@ -73,10 +76,44 @@ QFont designFont(const QString& family, double points, bool bold, bool italic, b
 
 QString toQt(const std::string& bytes)
 {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    for (const char* encoding : {"UTF-8", "windows-1252"}) {
+        // Stateless: a sequence cut at the end is an error rather than held for more bytes.
+        QStringDecoder decode(encoding,
+                              QStringConverter::Flag::Stateless
+                                  | QStringConverter::Flag::ConvertInitialBom);
+        if (!decode.isValid())
+            continue;
+        QString text = decode(view);
+        if (!decode.hasError())
+            return text;
+    }
+    return QString::fromLatin1(view);
 }
 
 std::string fromQt(const QString& text) { return text.toUtf8().toStdString(); }
+
+namespace {
+// Where a field keeps the bytes it was filled from and the text they showed as.
+constexpr char kFilledBytes[] = "tintalexFilledBytes";
+constexpr char kFilledText[] = "tintalexFilledText";
+} // namespace
+
+void setFieldBytes(QLineEdit& field, const std::string& bytes)
+{
+    field.setText(toQt(bytes));
+    field.setProperty(kFilledBytes, QByteArray::fromStdString(bytes));
+    // What the field shows of them, which a length limit may have cut.
+    field.setProperty(kFilledText, field.text());
+}
+
+std::string fieldBytes(const QLineEdit& field)
+{
+    const QVariant filled = field.property(kFilledBytes);
+    if (filled.isValid() && field.text() == field.property(kFilledText).toString())
+        return filled.toByteArray().toStdString();
+    return fromQt(field.text());
+}
 
 std::string VersionText()
 {
@@ -256,6 +293,14 @@ void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& m
     state.settings.langue = state.settings.langue == 0 ? 1 : 0;
     mettreEnLangue();
     startup::WriteSettingNumber("langue", state.settings.langue);
+}
+
+void ReportFailedSave(startup::ProgramState& state)
+{
+    state.services.messageBox.show(state.settings.langue == 0
+                                       ? "Error: the settings could not be saved!"
+                                       : "Erreur : les réglages n'ont pas pu être enregistrés !",
+                                   platform::MB_OK, "");
 }
 
 SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,

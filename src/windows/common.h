@@ -35,6 +35,7 @@
 class QAbstractButton;
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QMenu;
@@ -54,9 +55,18 @@ QColor bgr(std::uint32_t value);
 QFont designFont(const QString& family, double points, bool bold = false, bool italic = false,
                  bool underline = false);
 
-// Text held as bytes (UTF-8) meets the widgets here and nowhere else.
+// Bytes meet the widgets here and nowhere else. Settings values and file names are bytes in
+// whatever encoding wrote them: they show as UTF-8 when they are valid UTF-8, else in the
+// Windows Western code page that older settings files were written in (Latin-1 for the few bytes
+// it leaves undefined). Text the user types is stored as UTF-8.
 QString toQt(const std::string& bytes);
 std::string fromQt(const QString& text);
+
+// A field filled from stored bytes gives back exactly those bytes while its text is the one it
+// was filled with, so an unchanged value is never rewritten by the trip through the display;
+// any other text comes back as UTF-8.
+void setFieldBytes(QLineEdit& field, const std::string& bytes);
+std::string fieldBytes(const QLineEdit& field);
 
 // The program's version as its windows show it: major.minor.revision, plain digits ("1.1.2").
 std::string VersionText();
@@ -138,6 +148,10 @@ void setTextColour(QWidget& control, const QColor& colour);
 void onCheckClick(QCheckBox& box, std::function<void()> handler);
 // Runs handler whenever the option button becomes selected, by a click or by code.
 void onOptionClick(QRadioButton& option, std::function<void()> handler);
+
+// Tells the user that what a window saved did not all reach the settings file, in the window's
+// language (English for langue 0, else French as the windows were designed).
+void ReportFailedSave(startup::ProgramState& state);
 
 // The language button: langue 0 becomes 1, any other value 0; then the window re-captions
 // itself; then the choice is written to the settings file as " 1" or " 0".

@@ -287,12 +287,12 @@ void Form6::Restauration(int lequel)
     const int k = FrameAlarm_.at(f);
     const startup::Alarm& alarm = state_.alarms[k];
     Frame& frame = frames_[f];
-    frame.NomAlarme->setText(toQt(alarm.nom));
+    setFieldBytes(*frame.NomAlarme, alarm.nom);
     showWhole(*frame.HFeld, QString::number(alarm.heure));
     showWhole(*frame.MFeld, QString::number(alarm.minute));
     frame.Affich->setChecked(alarm.message == startup::kTrue);
     frame.ActifAlarme->setChecked(alarm.actif == startup::kTrue);
-    frame.SonAlarme->setText(toQt(alarm.son));
+    setFieldBytes(*frame.SonAlarme, alarm.son);
     frame.frame->setTitle(QStringLiteral("#%1").arg(k));
     const QColor colour = bgr(AlarmColour(k));
     for (QWidget* w : {static_cast<QWidget*>(frame.frame), static_cast<QWidget*>(frame.Affich),
@@ -312,14 +312,14 @@ void Form6::FillAlarmList()
 {
     Combo1_->clear();
     for (const std::string& item : AlarmListItems(state_.alarms))
-        Combo1_->addItem(toQt(item));
+        Combo1_->addItem(toQt(item), QByteArray::fromStdString(item));
     Combo1_->setCurrentIndex(-1);
 }
 
 void Form6::Combo1_Click(int index)
 {
-    const std::optional<int> value = ScrollValueForItem(state_.alarms,
-                                                        fromQt(Combo1_->itemText(index)));
+    const std::optional<int> value = ScrollValueForItem(
+        state_.alarms, Combo1_->itemData(index).toByteArray().toStdString());
     // The scroll bar refreshes the frames only when its value really changes, so a choice
     // already in view keeps every unsaved edit.
     if (value)
@@ -331,7 +331,7 @@ void Form6::Command1_Click(int i)
     const int k = FrameAlarm_[i];
     Frame& f = frames_[i];
     platform::MessageBox& box = state_.services.messageBox;
-    if (DecideModify(fromQt(f.NomAlarme->text()), state_.alarms[k]) == ModifyAction::Delete) {
+    if (DecideModify(fieldBytes(*f.NomAlarme), state_.alarms[k]) == ModifyAction::Delete) {
         const int answer = box.show(kDeleteQuestion,
                                     platform::MB_YESNO | platform::MB_ICONQUESTION
                                         | platform::MB_SYSTEMMODAL,
@@ -345,22 +345,30 @@ void Form6::Command1_Click(int i)
         f.Affich->setChecked(false);
         f.ActifAlarme->setChecked(false);
         f.SonAlarme->clear();
-    } else if (!SaveAccepted(fromQt(f.NomAlarme->text()), fromQt(f.HFeld->text()),
-                             fromQt(f.MFeld->text()), fromQt(f.SonAlarme->text()))) {
+    } else if (!SaveAccepted(fieldBytes(*f.NomAlarme), fromQt(f.HFeld->text()),
+                             fromQt(f.MFeld->text()), fieldBytes(*f.SonAlarme))) {
         // An empty title carries the application's.
         box.show("ERROR !!", platform::MB_OK, "");
         return;
     }
 
     using startup::AlarmKey;
-    startup::WriteSettingText(AlarmKey("NomAlarm", k), fromQt(f.NomAlarme->text()));
-    startup::WriteSettingNumber(AlarmKey("HeureAlarm", k),
-                                startup::ReadNumber(fromQt(f.HFeld->text())));
-    startup::WriteSettingNumber(AlarmKey("MinuteAlarm", k),
-                                startup::ReadNumber(fromQt(f.MFeld->text())));
-    startup::WriteSettingText(AlarmKey("SonAlarm", k), fromQt(f.SonAlarme->text()));
-    startup::WriteSettingNumber(AlarmKey("MessageAlarm", k), f.Affich->isChecked() ? 1 : 0);
-    startup::WriteSettingNumber(AlarmKey("ActifAlarm", k), f.ActifAlarme->isChecked() ? 1 : 0);
+    bool saved = startup::WriteSettingText(AlarmKey("NomAlarm", k), fieldBytes(*f.NomAlarme));
+    saved &= startup::WriteSettingNumber(AlarmKey("HeureAlarm", k),
+                                         startup::ReadNumber(fromQt(f.HFeld->text())));
+    saved &= startup::WriteSettingNumber(AlarmKey("MinuteAlarm", k),
+                                         startup::ReadNumber(fromQt(f.MFeld->text())));
+    saved &= startup::WriteSettingText(AlarmKey("SonAlarm", k), fieldBytes(*f.SonAlarme));
+    saved &= startup::WriteSettingNumber(AlarmKey("MessageAlarm", k),
+                                         f.Affich->isChecked() ? 1 : 0);
+    saved &= startup::WriteSettingNumber(AlarmKey("ActifAlarm", k),
+                                         f.ActifAlarme->isChecked() ? 1 : 0);
+    // A failed save leaves the table as it was (a file that cannot be read would empty it) and
+    // the frame as the user left it, to try again.
+    if (!saved) {
+        ReportFailedSave(state_);
+        return;
+    }
     startup::LoadAlarm(state_.alarms, k);
     RefreshFrames();
     FillAlarmList();

@@ -1,6 +1,7 @@
 #include "windows/dailyalarms_rules.h"
 
 #include "startup/numbers.h"
+#include "windows/common.h"
 
 #include <QString>
 
@@ -46,8 +47,8 @@ std::vector<std::string> AlarmListItems(const startup::Alarms& alarms)
     // Without regard to case, as a sorted list box orders its items; identical-but-for-case
     // items then keep one fixed order.
     std::stable_sort(items.begin(), items.end(), [](const std::string& a, const std::string& b) {
-        const QString qa = QString::fromStdString(a);
-        const QString qb = QString::fromStdString(b);
+        const QString qa = toQt(a);
+        const QString qb = toQt(b);
         const int folded = qa.compare(qb, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : qa < qb;
     });

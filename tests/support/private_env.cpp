@@ -78,4 +78,10 @@ void resetSettings()
     std::filesystem::remove_all(settingsFolder(), ec);
 }
 
+void blockSettingsWrites()
+{
+    resetSettings();
+    std::ofstream(settingsFolder()) << "not a folder";
+}
+
 } // namespace testenv

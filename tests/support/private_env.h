@@ -19,4 +19,8 @@ std::string readFile(const std::filesystem::path& path);
 // Clears the settings folder so a test starts with no files.
 void resetSettings();
 
+// Puts a plain file where the settings folder goes, so every later write of a setting fails,
+// even for root, whom permissions do not stop.
+void blockSettingsWrites();
+
 } // namespace testenv

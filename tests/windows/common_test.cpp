@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,11 +68,35 @@ TEST(WindowUnits, TwipsColoursAndFonts)
     }
 }
 
-TEST(WindowUnits, TextCrossesAsUtf8)
+TEST(WindowText, StoredBytesShowReadablyAndComeBackUntilEdited)
 {
-    const std::string bytes = "d\xC3\xA9j\xC3\xA0";
-    EXPECT_EQ(windows::toQt(bytes), QString::fromUtf8("déjà"));
-    EXPECT_EQ(windows::fromQt(windows::toQt(bytes)), bytes);
+    struct Case {
+        const char* description;
+        std::string bytes;
+        QString shown;
+    };
+    for (const Case& c : {
+             Case{"UTF-8", "d\xC3\xA9j\xC3\xA0", QStringLiteral("déjà")},
+             Case{"Latin-1", "/s/r\xE9veil.wav", QStringLiteral("/s/réveil.wav")},
+             Case{"Western code page", "c\x9Cur \x80", QStringLiteral("cœur €")},
+             Case{"UTF-8 cut short", "caf\xC3", QStringLiteral("cafÃ")},
+             Case{"undefined in the code page", "x\x81", QStringLiteral("x\u0081")},
+             Case{"empty", "", QString()},
+         }) {
+        SCOPED_TRACE(c.description);
+        EXPECT_EQ(windows::toQt(c.bytes), c.shown);
+        QLineEdit field;
+        windows::setFieldBytes(field, c.bytes);
+        EXPECT_EQ(field.text(), c.shown);
+        EXPECT_EQ(windows::fieldBytes(field), c.bytes);
+        field.setText(c.shown + QStringLiteral("é"));
+        EXPECT_EQ(windows::fieldBytes(field), windows::fromQt(c.shown) + "\xC3\xA9");
+        field.setText(c.shown);
+        EXPECT_EQ(windows::fieldBytes(field), c.bytes) << "the text it was filled with";
+    }
+    QLineEdit typed;
+    typed.setText(QStringLiteral("Thé"));
+    EXPECT_EQ(windows::fieldBytes(typed), "Th\xC3\xA9");
 }
 
 TEST(LanguageToggle, FlipsReCaptionsThenWrites)

@@ -68,8 +68,8 @@ TEST(JoinFolderAndFile, OneSlashEvenAtTheRoot)
 TEST_F(Chooser, OpensOnTheCurrentFolderListingWavAndMidInAnyCase)
 {
     open();
-    EXPECT_EQ(folders().path().toStdString(), sons.string());
-    EXPECT_EQ(files().folder().toStdString(), sons.string());
+    EXPECT_EQ(folders().path().native(), sons.native());
+    EXPECT_EQ(files().folder().native(), sons.native());
     EXPECT_EQ(listed(), QStringList({"chime.wav", "DING.WAV", "Tune.Mid"}));
     EXPECT_TRUE(fileMode().isChecked());
     // The folder list shows the way down from the root, then the subfolders.
@@ -85,7 +85,7 @@ TEST_F(Chooser, OpeningAFolderMovesBothLists)
 {
     open();
     emit folders().itemActivated(folders().currentItem()->child(0), 0);
-    EXPECT_EQ(folders().path().toStdString(), (sons / "sub").string());
+    EXPECT_EQ(folders().path().native(), (sons / "sub").native());
     EXPECT_EQ(listed(), QStringList({"deep.wav"}));
     select("deep.wav");
     state.forms.load(FormId::Form6);
@@ -93,6 +93,25 @@ TEST_F(Chooser, OpeningAFolderMovesBothLists)
     state.SoundSlot = 1;
     press("Command1");
     EXPECT_EQ(alarmFields[1].toStdString(), (sons / "sub" / "deep.wav").string());
+}
+
+TEST_F(Chooser, NamesInAnyEncodingAreListedReadablyAndPlayedByTheirOwnBytes)
+{
+    const std::filesystem::path latin = sons / "vieux \xe9t\xe9";
+    testenv::writeFile(latin / "r\xe9veil.wav", "x");
+    testenv::writeFile(latin / "caf\xc3\xa9.mid", "x");
+    open();
+    ASSERT_EQ(folders().currentItem()->childCount(), 2);
+    QTreeWidgetItem* old = folders().currentItem()->child(1);
+    EXPECT_EQ(old->text(0), "vieux été");
+    emit folders().itemActivated(old, 0);
+    EXPECT_EQ(folders().path().native(), latin.native());
+    EXPECT_EQ(folders().currentItem()->text(0), "vieux été");
+    EXPECT_EQ(listed(), QStringList({"café.mid", "réveil.wav"}));
+
+    select("réveil.wav");
+    press("Command3");
+    EXPECT_EQ(program.sound.calls.back(), "wave:" + (latin / "r\xe9veil.wav").native());
 }
 
 TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
@@ -233,11 +252,11 @@ TEST_F(Chooser, PlaceThatCannotBeReadSaysNoDiskAndKeepsTheLists)
     EXPECT_EQ(program.box.shown[0].text, "Il n'y a pas de disque dans le lecteur !");
     EXPECT_EQ(program.box.shown[0].style, 0);
     EXPECT_EQ(drives().currentIndex(), home);
-    EXPECT_EQ(folders().path().toStdString(), elsewhere.string());
+    EXPECT_EQ(folders().path().native(), elsewhere.native());
 
     drives().setCurrentIndex(placeIndex("/"));
-    EXPECT_EQ(folders().path(), "/");
-    EXPECT_EQ(files().folder(), "/");
+    EXPECT_EQ(folders().path().native(), "/");
+    EXPECT_EQ(files().folder().native(), "/");
 }
 
 TEST_F(Chooser, CaptionsFollowTheLanguage)
