@@ -78,14 +78,15 @@ Settings ReadSettings()
     return s;
 }
 
-void WriteLaterSettings(const Settings& settings)
+bool WriteLaterSettings(const Settings& settings)
 {
-    WriteSettingNumber("calmedebut", settings.calmedebut);
-    WriteSettingNumber("calmefin", settings.calmefin);
-    WriteSettingNumber("calmeweekend", settings.calmeweekend);
-    WriteSettingNumber("nepasderanger", settings.nepasderanger);
-    WriteSettingNumber("volume", settings.volume);
-    WriteSettingNumber("icone", settings.icone);
+    bool written = WriteSettingNumber("calmedebut", settings.calmedebut);
+    written &= WriteSettingNumber("calmefin", settings.calmefin);
+    written &= WriteSettingNumber("calmeweekend", settings.calmeweekend);
+    written &= WriteSettingNumber("nepasderanger", settings.nepasderanger);
+    written &= WriteSettingNumber("volume", settings.volume);
+    written &= WriteSettingNumber("icone", settings.icone);
+    return written;
 }
 
 } // namespace startup

@@ -50,7 +50,8 @@ bool WriteSettingText(const std::string& key, const std::string& value);
 // as stored.
 Settings ReadSettings();
 
-// Writes the later keys (quiet hours, Do Not Disturb, volume, panel icon) in the file's order.
-void WriteLaterSettings(const Settings& settings);
+// Writes the later keys (quiet hours, Do Not Disturb, volume, panel icon) in the file's order;
+// false when any of them did not reach the file.
+bool WriteLaterSettings(const Settings& settings);
 
 } // namespace startup
