@@ -16,6 +16,8 @@ packages=(
     # end-to-end runs on real desktops: a Wayland compositor and its tools, an X11 window
     # manager, a private session bus, window captures
     sway xwayland foot grim wtype jq xfwm4 dbus-daemon libglib2.0-bin x11-apps imagemagick
+    # a real sound server for end-to-end runs: a private PulseAudio recorded with parec
+    pulseaudio pulseaudio-utils
 )
 
 missing=()

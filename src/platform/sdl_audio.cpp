@@ -52,6 +52,9 @@ constexpr std::uintmax_t wholeSoundLimit = 4u << 20;
 // A file that cannot be read piece by piece is played only up to this size: decoding it whole
 // may take many times as much.
 constexpr std::uintmax_t unstreamableFileLimit = 1u << 20;
+// What MIDI music is raised by (8 dB), and the peak it is held under.
+constexpr float musicGain = 2.5f;
+constexpr float musicCeiling = 0.9f * 32767;
 // How much of a file read while it plays is kept decoded ahead of the mix.
 constexpr auto streamAhead = 3s;
 
@@ -630,6 +633,15 @@ private:
         if (!open_)
             return;
         takeLoadedMusic(false);
+        std::vector<Clock::duration> delays;
+        {
+            std::lock_guard lock(mixMutex_);
+            delays.swap(startDelays_);
+        }
+        for (const auto delay : delays)
+            qCDebug(logSound) << "a sound starts"
+                              << std::chrono::duration<double, std::milli>(delay).count()
+                              << "ms after its request";
         if (const int dropped = dropped_.exchange(0))
             qCWarning(logSound) << dropped
                                 << "sound(s) dropped: they could not start within a second";
@@ -701,6 +713,7 @@ private:
             handed_.clear();
         }
         mix_.assign(out, out + samples);
+        raiseMusic(samples);
 
         std::array<std::vector<std::pair<int, std::shared_ptr<Source>>>, slotCount> starts;
         for (auto sound = pending_.begin(); sound != pending_.end();) {
@@ -709,9 +722,13 @@ private:
                 ++sound;
                 continue;
             }
-            if (placement.kind == SoundTimeline::Placement::Start)
+            if (placement.kind == SoundTimeline::Placement::Start) {
                 starts[sound->slot].emplace_back(placement.offset, std::move(sound->source));
-            else if (sound->slot == waveSlot) {
+                if (logSound().isDebugEnabled()) {
+                    std::lock_guard lock(mixMutex_);
+                    startDelays_.push_back(placement.delay);
+                }
+            } else if (sound->slot == waveSlot) {
                 ++dropped_;
                 starts[waveSlot].emplace_back(0, nullptr); // it still ends the one before
             } else
@@ -749,6 +766,29 @@ private:
         framesMixed_ += frames;
     }
 
+    // The synthesizer plays a General MIDI melody some 9 dB below the bell recording; music
+    // is raised to match, and held under full scale where a loud chord would go over. The
+    // buffer is all there before it plays, so the level comes down before a peak, not on it.
+    void raiseMusic(std::size_t samples)
+    {
+        float peak = 0;
+        for (std::size_t i = 0; i < samples; ++i)
+            peak = std::max(peak, std::abs(mix_[i]));
+        const float wanted = peak * musicGain > musicCeiling ? musicCeiling / peak : musicGain;
+        // Down within a few milliseconds, up again slowly, so the level does not pump.
+        const float step = wanted < musicLevel_
+            ? (wanted - musicLevel_) / 128
+            : (wanted - musicLevel_) * 0.05f / static_cast<float>(samples);
+        float level = musicLevel_;
+        for (std::size_t i = 0; i < samples; ++i) {
+            if ((step < 0 && level > wanted) || (step > 0 && level < wanted))
+                level += step;
+            const float sample = mix_[i] * level;
+            mix_[i] = std::clamp(sample, -musicCeiling, musicCeiling);
+        }
+        musicLevel_ = level;
+    }
+
     // Sounds leave the mix without being freed there: the device's thread frees them.
     void retire(std::shared_ptr<Source> source)
     {
@@ -767,6 +807,7 @@ private:
     std::mutex mixMutex_;
     std::vector<Placed> handed_;
     std::vector<std::shared_ptr<Source>> retired_;
+    std::vector<Clock::duration> startDelays_; // only while the sound log is on
     // Used on the audio thread only, or set while the mix is not running.
     int rate_ = MIX_DEFAULT_FREQUENCY;
     int channels_ = MIX_DEFAULT_CHANNELS;
@@ -775,6 +816,7 @@ private:
     std::vector<Placed> pending_;
     std::array<std::shared_ptr<Source>, slotCount> playing_;
     std::vector<float> mix_;
+    float musicLevel_ = musicGain;
     // Used on the device's thread only.
     Clock::time_point lastSound_;
     std::optional<HeldWave> heldWave_;

@@ -13,7 +13,18 @@ namespace {
 constexpr auto kRunGap = std::chrono::seconds(3);
 // How much later than planned a run may come out before it is placed afresh: a device that
 // plays slower than the clock runs would otherwise lag further with every sound.
-constexpr auto kDrift = std::chrono::milliseconds(250);
+constexpr auto kDrift = std::chrono::milliseconds(500);
+
+// The program's timers run in whole hundredths of a second, but a busy machine serves them a
+// few milliseconds late or early: within a run, sounds fall on that grid, so the timer's
+// jitter is not heard in the rhythm.
+constexpr auto kGrid = std::chrono::milliseconds(10);
+
+SoundTimeline::Clock::duration onGrid(SoundTimeline::Clock::duration sinceAnchor)
+{
+    const auto steps = std::llround(std::chrono::duration<double>(sinceAnchor) / kGrid);
+    return std::chrono::duration_cast<SoundTimeline::Clock::duration>(kGrid * steps);
+}
 
 } // namespace
 
@@ -28,27 +39,30 @@ SoundTimeline::Placement SoundTimeline::place(Clock::time_point asked, std::int6
     if (waited > kLatest)
         return {Placement::Drop};
 
-    if (!anchor_ || asked < lastAsked_ || asked - lastAsked_ > kRunGap) {
-        // Never plan past the latest start.
-        const std::int64_t lead = std::min<std::int64_t>(lead_, frameCount(kLatest - waited));
-        anchorAt(asked, first + lead, now, first);
-    }
+    // As soon as the lead allows, and never past the latest start.
+    const std::int64_t soonest = first
+        + std::min<std::int64_t>(lead_, frameCount(kLatest - waited));
+    if (!anchor_ || asked < lastAsked_ || asked - lastAsked_ > kRunGap)
+        anchorAt(asked, soonest, now, first);
     lastAsked_ = std::max(lastAsked_, asked);
-    std::int64_t target = anchor_->frame + frameCount(asked - anchor_->asked);
+    std::int64_t target = anchor_->frame + frameCount(onGrid(asked - anchor_->asked));
     if (target < first) {
         // The stream fell behind its plan, e.g. while the sound server stalled: this sound
         // starts at once, and the run goes on from it.
         anchorAt(asked, first, now, first);
         target = first;
-    } else if (plannedDelay(asked, target, first, now) > anchor_->delay + kDrift) {
-        const std::int64_t lead = std::max<std::int64_t>(0, frameCount(anchor_->delay - waited));
-        anchorAt(asked, first + lead, now, first);
-        target = anchor_->frame;
+    } else if (const auto planned = plannedDelay(asked, target, first, now);
+               planned > anchor_->delay + kDrift || planned > kLatest) {
+        // The device plays slower than the clock runs, or the run began late: it starts
+        // afresh rather than lag.
+        anchorAt(asked, soonest, now, first);
+        target = soonest;
     }
-    if (plannedDelay(asked, target, first, now) > kLatest)
+    const Clock::duration delay = plannedDelay(asked, target, first, now);
+    if (delay > kLatest)
         return {Placement::Drop};
     if (target < first + frames)
-        return {Placement::Start, static_cast<int>(target - first)};
+        return {Placement::Start, static_cast<int>(target - first), delay};
     return {Placement::Later};
 }
 

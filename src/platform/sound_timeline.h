@@ -25,6 +25,7 @@ public:
     struct Placement {
         enum Kind { Later, Start, Drop } kind;
         int offset = 0; // for Start: the frame in this buffer where the sound begins
+        Clock::duration delay = {}; // for Start: from the request to the sound, as planned
     };
     // For the buffer of `frames` frames that starts at stream frame `first`, mixed at `now`:
     // whether the sound asked for at `asked` starts in it, waits for a later buffer or is

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The real tintalex in engine mode (no switch) a few seconds before a full hour, its clock set
 # by libfaketime and its sound written by SDL's disk driver: the strokes of twelve o'clock are
-# counted in the samples and their spacing measured, for the bell and for the cuckoo.
+# counted in the samples and their spacing measured in them, for the bell and for the cuckoo.
 #
 # usage: engine_strikes.sh <bin folder>
 set -euo pipefail
@@ -20,13 +20,12 @@ RATE, FRAME = 44100, 4  # the device's stream: 44.1 kHz, 16-bit stereo
 
 def run_engine(name, carheures, fake_start):
     """Starts the engine at fake_start, waits until its audio stream has closed after the
-    strokes, and returns the samples and when each part of them was written."""
+    strokes, and returns the samples."""
     root = os.path.join(work, name)
     env, raw = engine_home(root, f"carheures= {carheures}\n", fake_start)
     proc, log = start_engine(bin_dir, root, env)
     # The disk driver writes one mixed buffer at a time while the stream is open, silence
-    # included, but not at exactly real speed: its frame count is no clock. When the file grew
-    # is, so that is noted as it happens.
+    # included: when the file stops growing, the stream has closed.
     growth, deadline = [], time.monotonic() + 60
     try:
         while True:
@@ -48,17 +47,7 @@ def run_engine(name, carheures, fake_start):
             proc.kill()
     with open(raw, "rb") as f:
         data = f.read()
-    return data, growth
-
-
-def written_at(growth, frame):
-    """When the driver reached this frame: the file grows a few buffers at a time, so the
-    time is interpolated between the two sizes seen on either side of it."""
-    at = frame * FRAME
-    for (t0, s0), (t1, s1) in zip(growth, growth[1:]):
-        if s0 <= at < s1:
-            return t0 + (t1 - t0) * (at - s0) / (s1 - s0)
-    raise ValueError("frame outside the stream")
+    return data
 
 
 def onsets(data, min_gap_frames):
@@ -77,16 +66,14 @@ def onsets(data, min_gap_frames):
 
 
 def check(name, carheures, interval_ms, fake_start, strokes):
-    data, growth = run_engine(name, carheures, fake_start)
+    data = run_engine(name, carheures, fake_start)
     found = onsets(data, int(RATE * interval_ms / 2000))
-    # The first stroke opened the stream and waited for it, so spacing counts from the
-    # second. A stroke starts on a buffer boundary, up to one buffer (23 ms) after it was
-    # asked for: one spacing may be off by that much, their mean over ten by a tenth of it.
-    times = [written_at(growth, f) * 1000 for f in found[1:]]
-    spacings = [b - a for a, b in zip(times, times[1:])]
-    mean = (times[-1] - times[0]) / len(spacings) if spacings else 0
-    ok = (len(found) == strokes and abs(mean - interval_ms) <= 5
-          and all(abs(s - interval_ms) <= 30 for s in spacings))
+    # Each stroke is placed at its own sample, so the spacing is measured in the stream's
+    # samples, the first stroke included: the disk driver writes them at a pace of its own,
+    # which a real device does not share.
+    spacings = [(b - a) * 1000 / RATE for a, b in zip(found, found[1:])]
+    mean = sum(spacings) / len(spacings) if spacings else 0
+    ok = len(found) == strokes and all(abs(s - interval_ms) <= 2 for s in spacings)
     print(f"{name}: {len(found)} strokes (want {strokes}), mean spacing {mean:.1f} ms "
           f"(want {interval_ms}), single spacings {min(spacings, default=0):.0f} to "
           f"{max(spacings, default=0):.0f} ms: {'ok' if ok else 'FAIL'}")

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 namespace soundtest {
@@ -108,16 +109,78 @@ void writeTone(const std::filesystem::path& file, double hertz, double seconds)
     testenv::writeFile(file, platform::waveFileBytes(samples, rate));
 }
 
+void writeToneAs(const std::filesystem::path& file, double hertz, double seconds, int bits,
+                 bool floating, int channels, int fileRate)
+{
+    const auto frames = static_cast<std::uint32_t>(seconds * fileRate);
+    const std::uint32_t block = static_cast<std::uint32_t>(channels * bits / 8);
+    const std::uint32_t dataSize = frames * block;
+    std::string header = "RIFF";
+    const auto putLittle = [](std::string& out, std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out += static_cast<char>((value >> (8 * i)) & 0xff);
+    };
+    putLittle(header, 36 + dataSize, 4);
+    header += "WAVEfmt ";
+    putLittle(header, 16, 4);
+    putLittle(header, floating ? 3 : 1, 2);
+    putLittle(header, static_cast<std::uint64_t>(channels), 2);
+    putLittle(header, static_cast<std::uint64_t>(fileRate), 4);
+    putLittle(header, static_cast<std::uint64_t>(fileRate) * block, 4);
+    putLittle(header, block, 2);
+    putLittle(header, static_cast<std::uint64_t>(bits), 2);
+    header += "data";
+    putLittle(header, dataSize, 4);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << header;
+    std::string piece;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const double value = 0.25 * std::sin(2 * M_PI * hertz * i / fileRate);
+        for (int c = 0; c < channels; ++c) {
+            if (floating && bits == 32) {
+                const auto single = static_cast<float>(value);
+                piece.append(reinterpret_cast<const char*>(&single), 4);
+            } else if (floating) {
+                piece.append(reinterpret_cast<const char*>(&value), 8);
+            } else if (bits == 8) {
+                putLittle(piece, static_cast<std::uint64_t>(std::lround(128 + 127 * value)), 1);
+            } else {
+                const double scale = std::ldexp(1.0, bits - 1) - 1;
+                putLittle(piece, static_cast<std::uint64_t>(std::llround(scale * value)), bits / 8);
+            }
+        }
+        if (piece.size() > 65536) {
+            out << piece;
+            piece.clear();
+        }
+    }
+    out << piece;
+}
+
 void writeMidiNote(const std::filesystem::path& file, int note, double seconds, int program)
+{
+    writeMidiChords(file, {{note}}, seconds, 100, program);
+}
+
+void writeMidiChords(const std::filesystem::path& file, const std::vector<std::vector<int>>& chords,
+                     double seconds, int velocity, int program)
 {
     constexpr int ticksPerQuarter = 480; // at the default 120 beats a minute: 960 ticks a second
     std::string track;
     putVariable(track, 0);
     track += {'\xc0', static_cast<char>(program)};
-    putVariable(track, 0);
-    track += {'\x90', static_cast<char>(note), 100};
-    putVariable(track, static_cast<std::uint32_t>(seconds * 960));
-    track += {'\x80', static_cast<char>(note), 0};
+    for (const auto& chord : chords) {
+        for (int note : chord) {
+            putVariable(track, 0);
+            track += {'\x90', static_cast<char>(note), static_cast<char>(velocity)};
+        }
+        bool first = true;
+        for (int note : chord) {
+            putVariable(track, first ? static_cast<std::uint32_t>(seconds * 960) : 0);
+            track += {'\x80', static_cast<char>(note), 0};
+            first = false;
+        }
+    }
     putVariable(track, 0);
     track += {'\xff', '\x2f', '\x00'};
 

@@ -32,7 +32,15 @@ double levelDb(const std::vector<std::int16_t>& samples, double from, double to)
 
 // A sine tone as a mono 16-bit WAV file.
 void writeTone(const std::filesystem::path& file, double hertz, double seconds);
+// A sine tone in any uncompressed encoding: bits 8, 16, 24 or 32 of integer PCM, or 32 or
+// 64 of floating point; every channel the same. Written a piece at a time, so it may be long.
+void writeToneAs(const std::filesystem::path& file, double hertz, double seconds, int bits,
+                 bool floating, int channels, int fileRate);
 // A standard MIDI file holding one note of the given General MIDI instrument.
 void writeMidiNote(const std::filesystem::path& file, int note, double seconds, int program = 19);
+// A standard MIDI file playing its chords one after another, each for `seconds`, all notes of
+// a chord at once at the given velocity, on one General MIDI instrument.
+void writeMidiChords(const std::filesystem::path& file, const std::vector<std::vector<int>>& chords,
+                     double seconds, int velocity, int program);
 
 } // namespace soundtest

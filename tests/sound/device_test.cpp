@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <thread>
 
 using namespace soundtest;
 
@@ -57,6 +59,54 @@ TEST_F(SoundDevice, NewWaveCutsTheOneStillPlaying)
     EXPECT_NEAR(frequency(samples, heard.end - 0.25, heard.end - 0.05), 1000, 10);
 }
 
+// The frames where a sound begins after at least 50 ms of silence.
+std::vector<std::size_t> onsets(const std::vector<std::int16_t>& samples)
+{
+    std::vector<std::size_t> found;
+    std::size_t quiet = rate;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        if (std::abs(samples[i]) <= 300) {
+            ++quiet;
+            continue;
+        }
+        if (quiet >= rate / 20)
+            found.push_back(i);
+        quiet = 0;
+    }
+    return found;
+}
+
+TEST_F(SoundDevice, SoundsAskedForOnTheTimersHundredthsStartOnThemToTheSample)
+{
+    writeTone(file("tick.wav"), 1000, 0.15);
+    using Clock = std::chrono::steady_clock;
+    // Spacings that fall anywhere within the 100 ms buffers the stream is mixed in; the test's
+    // own sleeps add a timer's jitter.
+    const std::vector<int> askedMs = {0, 340, 600, 980, 1240, 1700};
+    std::vector<double> lateMs;
+    const Clock::time_point start = Clock::now();
+    for (const int ms : askedMs) {
+        std::this_thread::sleep_until(start + std::chrono::milliseconds(ms));
+        const Clock::time_point asked = Clock::now();
+        sound::PlayFile(device, "tick.wav");
+        lateMs.push_back(std::chrono::duration<double, std::milli>(asked - start).count() - ms);
+    }
+    waitSeconds(1.0);
+
+    const auto heard = onsets(captured());
+    ASSERT_EQ(heard.size(), askedMs.size());
+    int checked = 0;
+    for (std::size_t i = 1; i < heard.size(); ++i) {
+        // A machine busy enough to wake the test 4 ms late puts that request on another
+        // hundredth, as it would a timer's.
+        if (std::abs(lateMs[i] - lateMs[0]) > 4)
+            continue;
+        ++checked;
+        EXPECT_EQ(static_cast<int>(heard[i] - heard[0]), askedMs[i] * rate / 1000) << "sound " << i;
+    }
+    EXPECT_GE(checked, 2) << "the machine is too busy to tell";
+}
+
 TEST_F(SoundDevice, SoundNamesThatAreNoWaveOrMidiFilePlayNothing)
 {
     // Real, playable files stand behind each name, so only the name keeps them silent.
@@ -89,7 +139,8 @@ TEST_F(SoundDevice, BeepIsAShortAudibleTone)
 TEST_F(SoundDevice, VolumeScalesWhatThePlayerPlays)
 {
     writeTone(file("tone.wav"), 440, 0.4);
-    writeMidiNote(file("tune.mid"), 69, 0.6);
+    // A piano note: loud enough to measure, quiet enough that music's peak holding stays out.
+    writeMidiNote(file("tune.mid"), 69, 0.6, 0);
     const auto loudness = [&](const std::function<void()>& play, double seconds) {
         const std::size_t before = captured().size();
         play();
@@ -115,6 +166,50 @@ TEST_F(SoundDevice, VolumeScalesWhatThePlayerPlays)
     EXPECT_EQ(loudness([&] { device.beep(); }, 0.6), -INFINITY) << "below 0 is silence";
     device.setVolume(250);
     EXPECT_NEAR(loudness(wave, 0.7), fullWave, 0.2) << "above 100 is full loudness";
+}
+
+// The loudest stretch of `seconds` in what was captured, in dB of full scale, and its peak.
+std::pair<double, int> loudest(const std::vector<std::int16_t>& samples, double seconds)
+{
+    const auto window = static_cast<std::size_t>(seconds * rate);
+    double sum = 0;
+    double best = 0;
+    int peak = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+        if (i >= window)
+            sum -= static_cast<double>(samples[i - window]) * samples[i - window];
+        best = std::max(best, sum);
+        peak = std::max(peak, std::abs(static_cast<int>(samples[i])));
+    }
+    return {10 * std::log10(best / static_cast<double>(window) / (32768.0 * 32768.0)), peak};
+}
+
+TEST_F(SoundDevice, MidiMelodyComesOutAsLoudAsTheBellAndAFullChordDoesNotClip)
+{
+    std::filesystem::copy_file(std::filesystem::path(TINTALEX_BIN_DIR) / "cloche1.wav",
+                               file("bell.wav"));
+    constexpr int piano = 0;
+    writeMidiChords(file("melody.mid"), {{60}, {62}, {64}, {65}, {67}, {65}, {64}, {60}}, 0.4, 100,
+                    piano);
+    writeMidiChords(file("chord.mid"), {{36, 48, 52, 55, 60, 64, 67, 72, 76, 79}}, 1.5, 127, piano);
+    const auto heard = [&](const char* name, double seconds) {
+        const std::size_t before = captured().size();
+        sound::PlayFile(device, name);
+        waitSeconds(seconds);
+        sound::CloseMidi(device);
+        const auto samples = captured();
+        return loudest({samples.begin() + static_cast<long>(before), samples.end()}, 0.4);
+    };
+
+    const auto [bell, bellPeak] = heard("bell.wav", 2.5);
+    const auto [melody, melodyPeak] = heard("melody.mid", 4.5);
+    const auto [chord, chordPeak] = heard("chord.mid", 2.5);
+    std::printf("loudest 400 ms: bell %.1f dB (peak %d), melody %.1f dB (peak %d), chord %.1f dB "
+                "(peak %d)\n",
+                bell, bellPeak, melody, melodyPeak, chord, chordPeak);
+    EXPECT_NEAR(melody, bell, 3.0);
+    EXPECT_LT(chordPeak, 32767) << "a full chord is not clipped";
 }
 
 TEST_F(SoundDevice, MidiFileMakesMusicEvenWithBlanksInItsPath)
@@ -149,7 +244,10 @@ TEST_F(SoundDevice, CloseMidiStopsTheMusicAndFreesTheAlias)
     writeMidiNote(file("long.mid"), 69, 3.0);
     writeMidiNote(file("other.mid"), 57, 0.5);
     sound::PlayFile(device, "long.mid");
-    waitSeconds(1.0);
+    // The instruments load first, which takes a while on a busy machine.
+    for (int i = 0; i < 50 && soundingSpans(captured()).empty(); ++i)
+        waitSeconds(0.1);
+    waitSeconds(0.5);
     sound::CloseMidi(device);
     waitSeconds(1.0);
     const auto beforeOther = soundingSpans(captured());
@@ -209,10 +307,14 @@ TEST_F(SoundDevice, BrokenFilesAndAMissingSoundFontStaySilentWithoutHarm)
     sound::CloseMidi(device);
     sound::PlayFile(device, "tone.wav");
 
-    // The synthesizer may fall back on another SoundFont, which takes a while to load.
+    // The synthesizer may fall back on another SoundFont, which takes a while to load. On a
+    // busy machine the first tone may come over a second after it was asked for, when it is
+    // dropped: it is asked for again.
     bool toneHeard = false;
     for (int i = 0; i < 100 && !toneHeard; ++i) {
         waitSeconds(0.1);
+        if (i % 20 == 19)
+            sound::PlayFile(device, "tone.wav");
         const auto samples = captured();
         for (const Span& span : soundingSpans(samples)) {
             toneHeard = toneHeard
