@@ -1,24 +1,25 @@
 // How quickly a sound starts and what the sound layer costs while the clock is quiet.
 // Runs on SDL's disk driver in a private folder and prints:
-//   - the delay from a play call to the first non-silent sample the mixer hands the driver,
+//   - the delay from a play call to the first non-silent sample the driver writes,
 //     for a waveform and a MIDI file, with the stream closed (it must open first) and open;
 //     a real device adds its own buffering to that;
 //   - after the stream has closed again: CPU time, wake-ups, threads and memory of the idle
 //     process over a quiet stretch.
-// usage: sound_bench [quiet seconds, default 30] [repetitions, default 5]
+//   - with a WAV file named: the peak memory while the first seconds of it play, e.g. an
+//     hour-long file, which is read as it plays.
+// usage: sound_bench [quiet seconds, default 30] [repetitions, default 5] [long WAV file]
 #include "platform/sdl_audio.h"
 #include "platform/wave_file.h"
 #include "sound/player.h"
 
-#include <SDL_mixer.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -60,35 +61,34 @@ void writeMidi(const fs::path& file)
     writeFile(file, bytes + track);
 }
 
-// When the mixer first hands the driver a buffer with sound in it, after being armed.
-std::atomic<bool> armed = false;
-std::atomic<Clock::rep> heardAt = 0;
-
-void listen(void*, Uint8* stream, int length)
-{
-    if (!armed)
-        return;
-    const auto* samples = reinterpret_cast<const std::int16_t*>(stream);
-    for (int i = 0; i < length / 2; ++i) {
-        if (std::abs(samples[i]) > 300) {
-            heardAt = Clock::now().time_since_epoch().count();
-            armed = false;
-            return;
-        }
-    }
-}
-
-// Milliseconds from the call to the moment the first non-silent sample left the mixer.
+// Milliseconds from the call to the moment the disk driver wrote the first non-silent sample
+// after it: the device's own delay, its placement ahead of the buffer being mixed included.
 double delayOf(const std::function<void()>& play)
 {
-    armed = true;
+    std::error_code ec;
+    std::uintmax_t seen = fs::file_size(stream(), ec);
+    if (ec)
+        seen = 0;
     const auto start = Clock::now();
     play();
-    while (armed && Clock::now() - start < std::chrono::seconds(10))
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const auto heard = Clock::time_point(Clock::duration(heardAt.load()));
-    return armed.exchange(false) ? NAN
-                                 : std::chrono::duration<double, std::milli>(heard - start).count();
+    while (Clock::now() - start < std::chrono::seconds(10)) {
+        // Each new stream starts the file afresh.
+        if (fs::file_size(stream(), ec) < seen || ec)
+            seen = 0;
+        std::ifstream in(stream(), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(seen));
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+            std::int16_t sample;
+            std::memcpy(&sample, &bytes[i], 2);
+            if (std::abs(sample) > 300)
+                return std::chrono::duration<double, std::milli>(now - start).count();
+        }
+        seen += bytes.size() & ~std::size_t(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return NAN;
 }
 
 void waitUntilClosed(const platform::SdlSoundDevice& device)
@@ -158,12 +158,15 @@ int main(int argc, char** argv)
     std::printf("RSS before the sound layer: %s\n",
                 statusField("/proc/self/status", "VmRSS").c_str());
     platform::SdlSoundDevice device;
-    // The mixer keeps its listener across closing and opening the stream, so it is set once,
-    // while a first sound plays.
-    sound::PlayFile(device, tone);
-    while (!device.streamOpen())
-        sleepSeconds(0.001);
-    Mix_SetPostMix(listen, nullptr);
+    if (argc > 3) {
+        sound::PlayFile(device, fs::absolute(argv[3]).string());
+        sleepSeconds(8);
+        std::printf("playing %s for 8 s: RSS %s, peak RSS %s\n", argv[3],
+                    statusField("/proc/self/status", "VmRSS").c_str(),
+                    statusField("/proc/self/status", "VmHWM").c_str());
+        fs::remove_all(work);
+        return 0;
+    }
     Figures waveClosed, waveOpen, midiClosed, midiOpen;
     for (int i = 0; i < repetitions; ++i) {
         waitUntilClosed(device);

@@ -1,0 +1,253 @@
+#!/bin/bash
+# The real tintalex in engine mode through a real sound server: a private PulseAudio with a
+# null sink, recorded from its monitor by parec, the clock set by libfaketime a few seconds
+# before a full hour. Checks what a listener would hear:
+#   - five hours of twelve strokes (bell and cuckoo): all counted, every gap within 2 ms of
+#     its interval (the first included), no hole inside any stroke;
+#   - the server frozen over the hour and let go 20 s later: nothing plays late;
+#   - the server killed during the strokes and started again: the next strokes sound.
+# Prints the figures (gaps, holes, the device's delay from request to sound). Gaps and holes
+# are judged only when the machine is not overloaded (load average at most twice its cores).
+#
+# usage: sound_server.sh <bin folder>
+set -euo pipefail
+bin=$(realpath "${1:?bin folder}")
+for tool in pulseaudio parec pactl; do
+    command -v $tool >/dev/null || { echo "FAIL: $tool is missing (scripts/setup-debian.sh)"; exit 1; }
+done
+work=$(mktemp -d /tmp/tintalex-sound-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+timeout 280 python3 - "$bin" "$work" <<'PY'
+import array, os, re, signal, subprocess, sys, time, wave
+
+bin_dir, work = sys.argv[1], sys.argv[2]
+RATE = 44100
+FAKELIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+running = []  # everything started here, ended whatever happens
+
+
+def start(args, **kw):
+    proc = subprocess.Popen(args, **kw)
+    running.append(proc)
+    return proc
+
+
+def stop(proc, sig=signal.SIGTERM):
+    if proc.poll() is None:
+        try:
+            proc.send_signal(signal.SIGCONT)
+            proc.send_signal(sig)
+            proc.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
+class Server:
+    """A private PulseAudio with one null sink, found through its own runtime folder."""
+
+    def __init__(self, root):
+        self.root = root
+        self.env = dict(os.environ, XDG_RUNTIME_DIR=os.path.join(root, "run"),
+                        HOME=os.path.join(root, "home"),
+                        PULSE_STATE_PATH=os.path.join(root, "state"))
+        self.env.pop("PULSE_SERVER", None)
+        for sub in ("run", "home", "state"):
+            os.makedirs(os.path.join(root, sub), mode=0o700, exist_ok=True)
+        self.proc = None
+
+    def start(self):
+        self.proc = start(
+            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
+             "--system=false", "--use-pid-file=no", "--log-target=stderr",
+             "-L", "module-native-protocol-unix auth-anonymous=1",
+             "-L", "module-null-sink sink_name=clock rate=44100 channels=2"],
+            env=self.env, stdout=subprocess.DEVNULL,
+            stderr=open(os.path.join(self.root, "pulse.log"), "a"))
+        for _ in range(100):
+            if subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0:
+                subprocess.run(["pactl", "set-default-sink", "clock"], env=self.env, check=True)
+                return
+            time.sleep(0.1)
+        sys.exit("FAIL: the private PulseAudio did not start")
+
+    def record(self, name):
+        """Starts parec on the sink's monitor: mono 16-bit at the sink's rate."""
+        raw = os.path.join(self.root, name + ".raw")
+        proc = start(["parec", "--device=clock.monitor", "--format=s16le", "--rate=44100",
+                      "--channels=1", "--raw", "--latency-msec=20", raw], env=self.env,
+                     stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+        return proc, raw
+
+
+def engine(server, name, carheures, fake_start):
+    root = os.path.join(work, name)
+    for sub in ("config/tintalex", "home"):
+        os.makedirs(os.path.join(root, sub), mode=0o700)
+    with open(os.path.join(root, "config/tintalex/zvq123.ini"), "w") as f:
+        f.write(f"[chimes]\ncarheures= {carheures}\n")
+    env = dict(server.env, HOME=os.path.join(root, "home"),
+               XDG_CONFIG_HOME=os.path.join(root, "config"), QT_QPA_PLATFORM="offscreen",
+               SDL_AUDIODRIVER="pulseaudio", QT_LOGGING_RULES="tintalex.sound=true",
+               LD_PRELOAD=FAKELIB, FAKETIME="@" + fake_start, FAKETIME_DONT_FAKE_MONOTONIC="1")
+    log = open(os.path.join(root, "stderr.txt"), "w+")
+    return start([os.path.join(bin_dir, "tintalex")], env=env, cwd=root,
+                 stdout=subprocess.DEVNULL, stderr=log), log
+
+
+def samples(raw):
+    data = array.array("h")
+    with open(raw, "rb") as f:
+        data.frombytes(f.read())
+    return data
+
+
+def bell_samples(name):
+    with wave.open(os.path.join(bin_dir, name)) as w:
+        data = array.array("h")
+        data.frombytes(w.readframes(w.getnframes()))
+        return data
+
+
+def onsets(rec, sound):
+    """Each stroke starts the same sound from its beginning: where its first samples recur.
+    The mixer's format conversion may round a sample one step away, so the first few are
+    matched exactly and the following ones within two steps."""
+    lead = next(i for i, s in enumerate(sound) if abs(s) > 200)
+    pattern, follow = sound[lead:lead + 8].tobytes(), sound[lead:lead + 256]
+    data, found, at = rec.tobytes(), [], 0
+    while True:
+        at = data.find(pattern, at)
+        if at < 0:
+            return found
+        start = at // 2
+        if at % 2 == 0 and all(abs(a - b) <= 2 for a, b in zip(rec[start:start + 256], follow)):
+            found.append(start)
+            at += 2 * RATE // 4
+        else:
+            at += 2
+
+
+def holes(rec, starts, sound, interval):
+    """Runs of samples inside a stroke that are not the stroke's own: the server played
+    something else there (an underrun's silence). Compared sample by sample with the file."""
+    lead = next(i for i, s in enumerate(sound) if abs(s) > 200)
+    found = 0
+    for n, start in enumerate(starts):
+        length = min(len(sound) - lead, int(interval * RATE / 1000) - 10
+                     if n + 1 < len(starts) else len(sound) - lead)
+        got = rec[start:start + length]
+        want = sound[lead:lead + length]
+        bad = sum(1 for a, b in zip(got, want) if abs(a - b) > 2)
+        if bad > 32 or len(got) < length:
+            found += 1
+    return found
+
+
+def gaps_ms(starts):
+    return [(b - a) * 1000 / RATE for a, b in zip(starts, starts[1:])]
+
+
+def stats(values):
+    if not values:
+        return "none"
+    mean = sum(values) / len(values)
+    sd = (sum((v - mean) ** 2 for v in values) / len(values)) ** 0.5
+    return f"mean {mean:.2f} sd {sd:.2f} min {min(values):.2f} max {max(values):.2f} (n={len(values)})"
+
+
+def delays(log):
+    log.seek(0)
+    return [float(m) for m in re.findall(r"starts ([0-9.]+) ms after its request", log.read())]
+
+
+failures = []
+# Timing is judged only on a machine that is not overloaded: with many more runnable tasks
+# than cores, the engine's timer and the server's threads wait for a core, and the figures
+# measure the machine. They are printed either way.
+load = float(open("/proc/loadavg").read().split()[0])
+calm = load <= 2 * os.cpu_count()
+
+
+def check(ok, what, timing=False):
+    if timing and not calm:
+        print(f"not judged (load {load:.1f} on {os.cpu_count()} cores): " + what)
+        return
+    print(("ok: " if ok else "FAIL: ") + what)
+    if not ok:
+        failures.append(what)
+
+
+server = Server(os.path.join(work, "pulse"))
+server.start()
+bell, cuckoo = bell_samples("cloche1.wav"), bell_samples("coucou1.wav")
+
+# Five hours of twelve strokes, one run at a time.
+all_gaps, all_holes, first_delays, next_delays, strokes = [], 0, [], [], 0
+for name, mode, interval, sound, fake in [
+        ("noon", 0, 1420, bell, "2026-12-13 11:59:57"),
+        ("midnight", 0, 1420, bell, "2026-12-13 23:59:57"),
+        ("cuckoo-noon", 2, 750, cuckoo, "2026-12-13 11:59:57"),
+        ("cuckoo-midnight", 2, 750, cuckoo, "2026-12-13 23:59:57"),
+        ("bell-again", 0, 1420, bell, "2026-12-14 11:59:57")]:
+    rec_proc, raw = server.record(name)
+    proc, log = engine(server, name, mode, fake)
+    time.sleep(3 + 1.5 + 12 * interval / 1000 + 2.5)
+    stop(proc)
+    stop(rec_proc)
+    rec = samples(raw)
+    starts = onsets(rec, sound)
+    gaps = gaps_ms(starts)
+    d = delays(log)
+    first_delays += d[:1]
+    next_delays += d[1:]
+    strokes += len(starts)
+    all_gaps += [g - interval for g in gaps]
+    all_holes += holes(rec, starts, sound, interval)
+    check(len(starts) == 12, f"{name}: {len(starts)} strokes heard, 12 wanted")
+    check(all(abs(g - interval) <= 2 for g in gaps),
+          f"{name}: gaps {stats(gaps)} ms, each within 2 ms of {interval}", timing=True)
+print(f"figures over {strokes} strokes: gap error {stats(all_gaps)} ms; strokes with a hole: "
+      f"{all_holes}; device delay first stroke {stats(first_delays)} ms, next strokes "
+      f"{stats(next_delays)} ms")
+check(all_holes == 0, f"no hole inside any of the {strokes} strokes ({all_holes} with one)",
+      timing=True)
+
+# The server frozen over the hour: when it wakes 20 s later every stroke is over a second
+# old, and none may play.
+rec_proc, raw = server.record("frozen")
+proc, log = engine(server, "frozen", 0, "2026-12-13 11:59:58")
+time.sleep(1.0)
+server.proc.send_signal(signal.SIGSTOP)
+time.sleep(20)
+server.proc.send_signal(signal.SIGCONT)
+time.sleep(4)
+stop(proc)
+stop(rec_proc)
+frozen = onsets(samples(raw), bell)
+check(not frozen, f"frozen server: {len(frozen)} strokes played late, none wanted")
+
+# The server killed during the strokes and started again: the next strokes sound.
+rec_proc, raw = server.record("killed")
+proc, log = engine(server, "killed", 0, "2026-12-13 11:59:57")
+time.sleep(3 + 1.5 + 3 * 1.42)
+server.proc.kill()
+server.proc.wait()
+rec_proc.wait(timeout=10)
+time.sleep(3)
+server.start()
+rec_proc, raw = server.record("restarted")
+time.sleep(12 * 1.42 - 3 * 1.42 - 3 + 1)
+stop(proc)
+stop(rec_proc)
+after = onsets(samples(raw), bell)
+check(len(after) >= 2, f"killed and restarted server: {len(after)} strokes after the restart")
+check(all(abs(g - 1420) <= 2 for g in gaps_ms(after)),
+      f"after the restart: gaps {stats(gaps_ms(after))} ms", timing=True)
+
+for proc in running:
+    stop(proc)
+sys.exit(1 if failures else 0)
+PY
