@@ -6,6 +6,7 @@
 #include "startentry/start_entry.h"
 #include "startup/settings.h"
 #include "windows/fit_caption.h"
+#include "windows/quiet_section.h"
 #include "windows/shape.h"
 
 #include <QAction>
@@ -115,12 +116,16 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
     Command1 = addButton(*this, "Command1", 2880, 4680, 1575, 375, QStringLiteral("ENGLISH"));
     Command3 = addButton(*this, "Command3", 4800, 4680, 2295, 375, QStringLiteral("Annuler"));
 
-    setDesignSize(7335, 5160, false);
+    // The later settings lie below the classic window, which grows to hold them and a margin
+    // as wide as the frames' beneath them (the title bar and borders take 375 twips).
+    constexpr int kClassicHeight = 5160;
+    quiet_ = std::make_unique<QuietSection>(*this, state_, kClassicHeight);
+    setDesignSize(7335, kClassicHeight + QuietSection::kHeightTwips + 120 + 375, false);
     setDefaultButton(Command2);
     setCancelButton(Command3);
-    QWidget* tabOrder[] = {Option1[0], Option1[2], Option1[1], Text1,   Check1,
-                           Text2,      Check2,     Text3,      Check3,  Command4,
-                           Command5,   Command2,   Command1,   Command3};
+    QWidget* tabOrder[] = {Option1[0], Option1[2], Option1[1], Text1,    Check1,
+                           Text2,      Check2,     Text3,      Check3,   Command4,
+                           Command5,   Command2,   Command1,   Command3, quiet_->first()};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
@@ -159,6 +164,7 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
     Text1->setText(toQt(s.sonheures));
     Text2->setText(toQt(s.sondemis));
     Text3->setText(toQt(s.sonquarts));
+    quiet_->load(s);
 }
 
 Form1::~Form1() = default;
@@ -197,12 +203,14 @@ void Form1::setCaptions(bool en)
                          : QStringLiteral("Lancer Horlobronzix au démarrage de Windows"));
     Command5->setText(en ? QStringLiteral("Don't load Horlobronzix with Windows startup")
                          : QStringLiteral("Ne pas lancer Horlobronzix au démarrage de Windows"));
+    quiet_->setCaptions(en);
 }
 
 // The half-hour and quarter boxes reach under their sound fields: their captions must end
 // where the fields begin.
 void Form1::fitCaptions()
 {
+    quiet_->fitCaptions();
     for (QWidget* caption : {static_cast<QWidget*>(Label2), static_cast<QWidget*>(Check3)})
         FitCaption(*caption);
     for (QRadioButton* option : Option1)
@@ -211,7 +219,12 @@ void Form1::fitCaptions()
     FitCaption(*Check2, Text3->x() - Check2->x());
 }
 
-void Form1::unloadSteps() { sound::CloseMidi(state_.services.sound); }
+void Form1::unloadSteps()
+{
+    sound::CloseMidi(state_.services.sound);
+    // A trial of another volume ends with the window.
+    state_.services.sound.setVolume(state_.settings.volume);
+}
 
 QLineEdit* Form1::soundField(std::int16_t slot) const
 {
@@ -309,6 +322,8 @@ void Form1::Command2_Click()
 
     s.actifs = Check3->isChecked() ? 1 : 0;
     startup::WriteSettingNumber("actifs", s.actifs);
+    quiet_->store(s);
+    state_.services.sound.setVolume(s.volume);
 
     backToWelcome();
 }

@@ -13,8 +13,11 @@ class QRadioButton;
 
 namespace windows {
 
+class QuietSection;
+
 // The configuration window: what sounds at each hour, half hour and quarter, the three sounds,
-// the silence switch and the log-on entry. Nothing is stored before OK.
+// the silence switch and the log-on entry; below them quiet times, volume and panel icon.
+// Nothing is stored before OK.
 class Form1 final : public FormWindow, public SoundReceiver {
 public:
     explicit Form1(startup::ProgramState& state);
@@ -57,6 +60,7 @@ private:
     QPushButton* Command4;
     QPushButton* Command5;
     std::unique_ptr<SoundFieldMenu> Contex;
+    std::unique_ptr<QuietSection> quiet_;
 };
 
 } // namespace windows

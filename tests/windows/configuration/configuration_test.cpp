@@ -1,14 +1,19 @@
 #include "window_fixture.h"
 
+#include "platform/program.h"
 #include "startentry/start_entry.h"
 #include "startup/main_program.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 
 #include <filesystem>
@@ -33,6 +38,11 @@ struct Configuration : WindowTest {
     QLineEdit& text(const char* name) { return child<QLineEdit>(*form, name); }
     QPushButton& button(const char* name) { return child<QPushButton>(*form, name); }
     void click(QWidget& w) { QTest::mouseClick(&w, Qt::LeftButton); }
+    // A box wider than its caption answers on its caption only, as a user sees it.
+    void tick(QCheckBox& box)
+    {
+        QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(8, box.height() / 2));
+    }
     std::string settingsFile() const { return testenv::readFile("zvq123.ini"); }
 };
 
@@ -55,7 +65,13 @@ TEST_F(Configuration, UnknownHourModeIsShownAsNoOptionAndWrittenBackWithTheOther
               "sondemis=beep\n"
               "carquarts= 0\n"
               "sonquarts=\n" // an empty quarter sound stays empty while unticked
-              "actifs= 0\n");
+              "actifs= 0\n"
+              "calmedebut=-1\n"
+              "calmefin=-1\n"
+              "calmeweekend= 0\n"
+              "nepasderanger= 1\n"
+              "volume= 100\n"
+              "icone= 1\n");
     EXPECT_EQ(state.settings.carheures, 7);
     EXPECT_TRUE(loaded(FormId::Form4));
     EXPECT_FALSE(loaded(FormId::Form1));
@@ -304,6 +320,106 @@ TEST_F(Configuration, EveryWayOutClosesTheMidiSequence)
         EXPECT_FALSE(loaded(FormId::Form1)) << way;
         EXPECT_EQ(program.sound.calls, std::vector<std::string>{"mci:close sequence"}) << way;
     }
+}
+
+TEST_F(Configuration, QuietSectionShowsTheSettingsAndOkStoresThemAfterTheClassicKeys)
+{
+    state.settings.calmedebut = 23;
+    state.settings.calmefin = 6;
+    state.settings.calmeweekend = 1;
+    state.settings.nepasderanger = 0;
+    state.settings.volume = 40;
+    state.settings.icone = 0;
+    open();
+    auto& from = child<QComboBox>(*form, "Combo1");
+    auto& to = child<QComboBox>(*form, "Combo2");
+    auto& volume = child<QSlider>(*form, "Slider1");
+    EXPECT_TRUE(check("Check4").isChecked());
+    EXPECT_EQ(from.currentText(), "23:00");
+    EXPECT_EQ(to.currentText(), "06:00");
+    EXPECT_TRUE(check("Check5").isChecked());
+    EXPECT_FALSE(check("Check6").isChecked());
+    EXPECT_EQ(volume.value(), 40);
+    EXPECT_EQ(child<QLabel>(*form, "Label6").text(), "40 %");
+    EXPECT_FALSE(check("Check7").isChecked());
+
+    from.setCurrentIndex(21);
+    to.setCurrentIndex(8);
+    tick(check("Check5"));
+    tick(check("Check6"));
+    volume.setValue(75);
+    tick(check("Check7"));
+    click(button("Command2"));
+    const std::string file = settingsFile();
+    EXPECT_NE(file.find("actifs= 0\ncalmedebut= 21\ncalmefin= 8\ncalmeweekend= 0\n"
+                        "nepasderanger= 1\nvolume= 75\nicone= 1\n"),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(state.settings.calmedebut, 21);
+    EXPECT_EQ(state.settings.volume, 75);
+    EXPECT_EQ(program.sound.volume, 75);
+}
+
+TEST_F(Configuration, QuietHoursOffOrEqualAreStoredAsNone)
+{
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "ticked, equal hours" : "not ticked");
+        testenv::resetSettings();
+        open();
+        // No quiet hours yet: the box is clear and offers a night, the hour lists wait for it.
+        EXPECT_FALSE(check("Check4").isChecked());
+        EXPECT_EQ(child<QComboBox>(*form, "Combo1").currentText(), "22:00");
+        EXPECT_EQ(child<QComboBox>(*form, "Combo2").currentText(), "07:00");
+        EXPECT_FALSE(child<QComboBox>(*form, "Combo1").isEnabled());
+        if (ticked) {
+            tick(check("Check4"));
+            EXPECT_TRUE(child<QComboBox>(*form, "Combo1").isEnabled());
+            child<QComboBox>(*form, "Combo2").setCurrentIndex(22);
+        }
+        click(button("Command2"));
+        EXPECT_EQ(startup::ReadSettingText("calmedebut"), "-1");
+        EXPECT_EQ(startup::ReadSettingText("calmefin"), "-1");
+        EXPECT_EQ(state.settings.calmedebut, startup::kNoHour);
+    }
+}
+
+TEST_F(Configuration, ListenTriesTheVolumeAndAnnulerPutsTheStoredOneBack)
+{
+    state.settings.volume = 60;
+    testenv::writeFile("zvq123.ini", "[chimes]\nvolume= 60\n");
+    open();
+    child<QSlider>(*form, "Slider1").setValue(20);
+    tick(check("Check6"));
+    click(button("Command6"));
+    EXPECT_EQ(program.sound.volume, 20);
+    EXPECT_EQ(
+        program.sound.calls,
+        std::vector<std::string>{"wave:" + (platform::programFolder() / "cloche1.wav").string()});
+
+    click(button("Command3"));
+    EXPECT_EQ(program.sound.volume, 60);
+    EXPECT_EQ(state.settings.volume, 60);
+    EXPECT_EQ(state.settings.nepasderanger, 1);
+    EXPECT_EQ(settingsFile(), "[chimes]\nvolume= 60\n");
+}
+
+TEST_F(Configuration, QuietSectionSpeaksBothLanguages)
+{
+    state.settings.langue = 0;
+    open();
+    EXPECT_EQ(child<QGroupBox>(*form, "Frame2").title(), "Quiet and volume :");
+    EXPECT_EQ(check("Check4").text(), "Quiet hours, from");
+    EXPECT_EQ(button("Command6").text(), "Listen");
+    EXPECT_EQ(check("Check7").text(), "Show the icon in the panel");
+    click(button("Command1"));
+    EXPECT_EQ(child<QGroupBox>(*form, "Frame2").title(), "Calme et volume :");
+    EXPECT_EQ(check("Check4").text(), "Heures calmes, de");
+    EXPECT_EQ(button("Command6").text(), "Ecouter");
+    EXPECT_EQ(check("Check6").text(), "Suivre le mode « Ne pas déranger » du bureau");
+    // The classic window keeps its size and place: the section lies wholly below it.
+    EXPECT_GE(child<QGroupBox>(*form, "Frame2").geometry().top(),
+              button("Command2").geometry().bottom());
+    EXPECT_LE(child<QGroupBox>(*form, "Frame2").geometry().bottom(), form->height());
 }
 
 TEST_F(Configuration, SetupSwitchOpensTheWindowDirectly)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "windows/common.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+
+namespace windows {
+
+// The configuration window's section below its classic controls: quiet hours, quiet weekends,
+// the desktop's Do Not Disturb, the volume with a trial of the bell, and the panel icon. It
+// shows the settings it is loaded with and stores them only when asked, as the window's OK does.
+class QuietSection {
+public:
+    // Builds the frame and its controls on window at the given top, in twips.
+    QuietSection(QWidget& window, startup::ProgramState& state, int topTwips);
+    QuietSection(const QuietSection&) = delete;
+    QuietSection& operator=(const QuietSection&) = delete;
+
+    void setCaptions(bool english);
+    void fitCaptions();
+    void load(const startup::Settings& settings);
+    // Takes the controls into the settings and writes their keys to the file; false when any
+    // key did not reach it.
+    bool store(startup::Settings& settings) const;
+    // The first and last controls, for the window's tab order.
+    QWidget* first() const;
+    QWidget* last() const;
+
+    // The outer height of the frame, in twips.
+    static constexpr int kHeightTwips = 2160;
+
+private:
+    void quietHoursClick();
+    void showVolume();
+    void listen();
+
+    startup::ProgramState& state_;
+    QGroupBox* Frame2;
+    QCheckBox* Check4; // quiet hours from Combo1 to Combo2
+    QComboBox* Combo1;
+    QLabel* Label4;
+    QComboBox* Combo2;
+    QCheckBox* Check5; // quiet weekends
+    QCheckBox* Check6; // follow the desktop's Do Not Disturb
+    QLabel* Label5;
+    QSlider* Slider1; // volume
+    QLabel* Label6;
+    QPushButton* Command6; // listen to the bell at the chosen volume
+    QCheckBox* Check7; // panel icon
+};
+
+} // namespace windows
