@@ -380,8 +380,10 @@ private:
         case Request::Beep: startBeep(request.asked); break;
         case Request::PlayMusic: startMusic(request); break;
         case Request::CloseMusic:
-            if (playingMusic_ == request.musicId && open_)
+            if (playingMusic_ == request.musicId && open_) {
                 Mix_HaltMusic();
+                musicPlaying_ = false;
+            }
             if (playingMusic_ == request.musicId)
                 playingMusic_ = 0;
             musics_.erase(request.musicId);
@@ -434,7 +436,7 @@ private:
         if (tooLate(request.asked) || !openStream())
             return;
         const int id = request.musicId;
-        if (playingMusic_ == id && Mix_PlayingMusic())
+        if (playingMusic_ == id && musicPlaying_)
             return;
         if (musics_.count(id)) {
             playMusic(id, request.asked);
@@ -495,9 +497,10 @@ private:
             qCWarning(logSound) << "music dropped: it could not start within a second";
             return;
         }
-        if (Mix_PlayMusic(musics_[id].get(), 0) == 0)
+        if (Mix_PlayMusic(musics_[id].get(), 0) == 0) {
             playingMusic_ = id;
-        else
+            musicPlaying_ = true;
+        } else
             qCWarning(logSound) << "cannot play music:" << Mix_GetError();
     }
 
@@ -605,6 +608,7 @@ private:
                 Mix_SetSoundFonts(font.c_str());
         }
         Mix_SetPostMix(mixCallback, this);
+        Mix_HookMusicFinished(musicFinished);
         open_ = true;
         qCDebug(logSound) << "stream open:" << rate_ << "Hz," << channels_ << "channels";
         return true;
@@ -656,7 +660,7 @@ private:
             return !stream;
         });
         const auto now = Clock::now();
-        if (Mix_PlayingMusic() || mixBusy_ || !musicLoads_.empty())
+        if (musicPlaying_ || mixBusy_ || !musicLoads_.empty())
             lastSound_ = now;
         else if (now - lastSound_ >= quietBeforeClosing)
             closeStream();
@@ -670,6 +674,8 @@ private:
             return;
         takeLoadedMusic(true);
         Mix_HaltMusic();
+        musicPlaying_ = false;
+        Mix_HookMusicFinished(nullptr);
         Mix_SetPostMix(nullptr, nullptr);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
@@ -694,6 +700,11 @@ private:
         malloc_trim(0);
         qCDebug(logSound) << "stream closed";
     }
+
+    // The mixer says when music ends, so this thread never asks it: asking takes the lock
+    // the mix holds while it renders, and a synthesizer with more notes than it has voices
+    // renders nearly all the time, which kept the strokes waiting until they were too late.
+    static void musicFinished() { musicPlaying_ = false; }
 
     static void mixCallback(void* self, Uint8* stream, int length)
     {
@@ -803,6 +814,7 @@ private:
     std::atomic<int> volume_ = 100;
     std::atomic<int> dropped_ = 0;
     std::atomic<bool> mixBusy_ = false;
+    static inline std::atomic<bool> musicPlaying_ = false; // the mixer's hook has no context
     // Between the device's thread and the mix.
     std::mutex mixMutex_;
     std::vector<Placed> handed_;
