@@ -18,6 +18,8 @@ packages=(
     sway xwayland foot grim wtype jq xfwm4 dbus-daemon libglib2.0-bin x11-apps imagemagick
     # a real sound server for end-to-end runs: a private PulseAudio recorded with parec
     pulseaudio pulseaudio-utils
+    # the Debian package: building it, and the checks Debian and the desktops apply to it
+    dpkg-dev file lintian appstream desktop-file-utils man-db debootstrap
 )
 
 missing=()
