@@ -26,6 +26,7 @@ xvfb=""
 # deepest first), and delete it only when nothing is mounted there any more.
 cleanup() {
     local status=$? pid mount
+    set +e # every step is tried, whatever the one before did
     for pid in /proc/[0-9]*; do
         [[ $(readlink "$pid/root" 2>/dev/null) == "$root" ]] && kill -9 "${pid#/proc/}" 2>/dev/null
     done
@@ -111,7 +112,8 @@ say "package lists read"
 in_root sh -c "cd /tmp && apt ${apt_options[*]} install -y -q --no-install-recommends \
     ./$(basename "$deb")" \
     >"$work/apt.log" 2>&1 || { tail -n 30 "$work/apt.log" >&2; fail "apt install"; }
-pass "apt install ./$(basename "$deb"): $(grep -c '^Setting up' "$work/apt.log") packages set up"
+pass "apt install ./$(basename "$deb"): $(grep -c '^Setting up' "$work/apt.log") packages set up;" \
+    "$(grep -m1 -E '^(Need to get|Fetched)' "$work/apt.log" || true)"
 
 got=$(in_root tintalex --version) || fail "tintalex --version failed"
 [[ $got == "tintalex (Horlobronzix) $version" ]] || fail "tintalex --version said: $got"

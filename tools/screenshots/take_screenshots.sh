@@ -12,6 +12,7 @@ work=$(mktemp -d /tmp/tintalex-screenshots-XXXXXX)
 xvfb=""
 program=""
 cleanup() {
+    set +e
     [[ -z $program ]] || { kill "$program" 2>/dev/null; wait "$program" 2>/dev/null; }
     [[ -z $xvfb ]] || kill "$xvfb" 2>/dev/null
     rm -rf "$work"
