@@ -1,48 +1,73 @@
 #include "platform/keys.h"
 
-#include <X11/Xlib.h>
-#include <X11/keysym.h>
+#include "platform/keys_portal.h"
+#include "platform/keys_x11.h"
+#include "platform/log.h"
 
-#include <vector>
+#include <QObject>
 
 namespace platform {
 
-namespace {
-
-// The X key symbols that stand for a virtual key; Ctrl counts on either side.
-std::vector<KeySym> symbolsOf(int virtualKey)
-{
-    if (virtualKey == VK_CONTROL)
-        return {XK_Control_L, XK_Control_R};
-    if (virtualKey == VK_F11)
-        return {XK_F11};
-    return {};
-}
-
-} // namespace
-
-X11KeyState::X11KeyState() : display_(XOpenDisplay(nullptr)) // null where there is no X display
+StopKeys::StopKeys(SourceFactory makeSource, std::chrono::milliseconds requestLife)
+    : makeSource_(std::move(makeSource)), requestLife_(requestLife)
 {}
 
-X11KeyState::~X11KeyState()
+StopKeys::~StopKeys() = default;
+
+void StopKeys::watchWhileAlive(QObject& engine)
 {
-    if (display_)
-        XCloseDisplay(static_cast<::Display*>(display_));
+    watch(true);
+    QObject::connect(&engine, &QObject::destroyed, [this] { watch(false); });
 }
 
-std::int16_t X11KeyState::GetAsyncKeyState(int virtualKey)
+void StopKeys::watch(bool on)
 {
-    if (!display_)
-        return 0;
-    auto* display = static_cast<::Display*>(display_);
-    char keymap[32];
-    XQueryKeymap(display, keymap);
-    for (KeySym sym : symbolsOf(virtualKey)) {
-        const KeyCode code = XKeysymToKeycode(display, sym);
-        if (code != 0 && (keymap[code / 8] & (1 << (code % 8))))
-            return static_cast<std::int16_t>(0x8000);
+    if (on == watching_)
+        return;
+    watching_ = on;
+    requestF11_ = requestControl_ = false;
+    source_.reset();
+    if (on && makeSource_)
+        source_ = makeSource_(*this);
+}
+
+void StopKeys::requestStop()
+{
+    if (!watching_) {
+        qCDebug(logKeys) << "stop request with no engine running: ignored";
+        return;
     }
-    return 0;
+    qCDebug(logKeys) << "stop request: the next tick asks";
+    requestF11_ = requestControl_ = true;
+    requestedAt_ = std::chrono::steady_clock::now();
+}
+
+std::int16_t StopKeys::GetAsyncKeyState(int virtualKey)
+{
+    constexpr auto kDown = static_cast<std::int16_t>(0x8000);
+    if ((requestF11_ || requestControl_)
+        && std::chrono::steady_clock::now() - requestedAt_ > requestLife_) {
+        qCDebug(logKeys) << "stop request not taken up in time: dropped";
+        requestF11_ = requestControl_ = false;
+    }
+    // Each key answers a request once, so the request lasts exactly one tick.
+    bool* requested = virtualKey == VK_F11 ? &requestF11_
+        : virtualKey == VK_CONTROL         ? &requestControl_
+                                           : nullptr;
+    if (requested && *requested) {
+        *requested = false;
+        return kDown;
+    }
+    return source_ && source_->down(virtualKey) ? kDown : 0;
+}
+
+StopKeys::SourceFactory keySourceFor(const QString& platformName)
+{
+    if (platformName == QLatin1String("xcb"))
+        return [](StopKeys&) { return std::make_unique<X11StopKeys>(); };
+    if (platformName.startsWith(QLatin1String("wayland")))
+        return [](StopKeys& keys) { return std::make_unique<PortalStopKeys>(keys); };
+    return {};
 }
 
 } // namespace platform

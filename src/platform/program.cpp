@@ -48,14 +48,20 @@ std::filesystem::path runtimeFolder()
     return windowsFolder();
 }
 
-SingleInstance::SingleInstance(const std::filesystem::path& programPath)
+std::filesystem::path instanceFilePath(const std::filesystem::path& programPath,
+                                       const std::string& suffix)
 {
     const std::filesystem::path folder = runtimeFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     // Keyed on the program's own path, so two installed copies do not see each other.
     const auto key = std::hash<std::string>{}(programPath.lexically_normal().string());
-    const std::filesystem::path lock = folder / ("tintalex-" + std::to_string(key) + ".lock");
+    return folder / ("tintalex-" + std::to_string(key) + suffix);
+}
+
+SingleInstance::SingleInstance(const std::filesystem::path& programPath)
+{
+    const std::filesystem::path lock = instanceFilePath(programPath, ".lock");
     fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd_ < 0)
         return; // cannot tell: run rather than refuse

@@ -33,4 +33,9 @@ private:
 // The folder for per-user runtime files: $XDG_RUNTIME_DIR, else the settings folder.
 std::filesystem::path runtimeFolder();
 
+// A runtime file of the program at programPath (the instance lock, the request socket), in
+// runtimeFolder(), which it creates when missing.
+std::filesystem::path instanceFilePath(const std::filesystem::path& programPath,
+                                       const std::string& suffix);
+
 } // namespace platform

@@ -73,12 +73,29 @@ StartMode ModeFromCommandLine(const std::string& commandLine)
         return StartMode::About;
     if (line == "/SETUP")
         return StartMode::Setup;
+    if (line == "/STOP")
+        return StartMode::Stop;
     return StartMode::Engine;
 }
 
-bool Main(ProgramState& state, const std::string& commandLine, bool anotherInstanceRuns)
+bool Main(ProgramState& state, const std::string& commandLine, bool anotherInstanceRuns,
+          const AskRunningInstance& askRunning)
 {
+    const auto ask = [&askRunning](platform::InstanceRequest request) {
+        return askRunning && askRunning(request);
+    };
+    if (ModeFromCommandLine(commandLine) == StartMode::Stop) {
+        // The lock is not asked: only the running instance's answer tells that a clock took
+        // the request.
+        if (!ask(platform::InstanceRequest::Stop))
+            state.services.messageBox.show("Horlobronzix n'est pas en cours de fonctionnement ! / "
+                                           "Horlobronzix is not running !",
+                                           platform::MB_ICONEXCLAMATION, "!!");
+        return false;
+    }
     if (anotherInstanceRuns) {
+        // First, so the box comes up in front of the windows it brought forward.
+        ask(platform::InstanceRequest::Raise);
         state.services.messageBox.show("Horlobronzix est déjà en cours de fonctionnement ! / "
                                        "Horlobronzix is already running !",
                                        platform::MB_ICONEXCLAMATION, "!!");
@@ -101,8 +118,16 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
         break;
     case StartMode::Setup: state.forms.show(FormId::Form1); break;
     case StartMode::Engine: state.forms.load(FormId::Form3); break;
+    case StartMode::Stop: break; // handled above
     }
     return true;
+}
+
+void BringWindowsForward(ProgramState& state)
+{
+    for (FormId id : {FormId::Form4, FormId::Form1, FormId::Form6, FormId::Form2, FormId::Form5})
+        if (Form* form = state.forms.find(id))
+            form->bringForward();
 }
 
 } // namespace startup

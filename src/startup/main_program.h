@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/instance_channel.h"
 #include "startup/state.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
 namespace startup {
 
-enum class StartMode { Welcome, About, Setup, Engine };
+enum class StartMode { Welcome, About, Setup, Engine, Stop };
+
+// Hands a request to the instance that already runs; false when none took it.
+using AskRunningInstance = std::function<bool(platform::InstanceRequest)>;
 
 // The mode a command line selects: the whole line, trimmed and upper-cased, must be a switch.
 StartMode ModeFromCommandLine(const std::string& commandLine);
@@ -19,6 +24,13 @@ std::optional<std::string> TerminalAnswer(const std::string& commandLine);
 
 // The program's start: refuses a second instance, reads the settings and the ten alarms,
 // then opens the window of the mode. Returns false when the program must end at once.
-bool Main(ProgramState& state, const std::string& commandLine, bool anotherInstanceRuns);
+// "/STOP" opens nothing: it asks the running instance for its stop question, or says that
+// none runs. A second start of any other mode also asks the running one to bring its windows
+// forward, so a covered window can be found again.
+bool Main(ProgramState& state, const std::string& commandLine, bool anotherInstanceRuns,
+          const AskRunningInstance& askRunning = {});
+
+// Brings every open window of the program forward (the hidden engine stays hidden).
+void BringWindowsForward(ProgramState& state);
 
 } // namespace startup

@@ -47,6 +47,7 @@ TEST(StartMode, WholeTrimmedUpperCasedLine)
         {"START", StartMode::Engine},     {"", StartMode::Engine},
         {"/setup", StartMode::Setup},     {"/ABOUT", StartMode::About},
         {"/ABOUTX", StartMode::Engine},   {"\t/START", StartMode::Engine},
+        {" /stop ", StartMode::Stop},     {"/STOP now", StartMode::Engine},
     };
     for (const auto& [line, mode] : cases)
         EXPECT_EQ(ModeFromCommandLine(line), mode) << '"' << line << '"';
@@ -79,6 +80,54 @@ TEST(Main, SecondInstanceShowsTheBoxAndReadsNothing)
     EXPECT_EQ(p.box.shown[0].style, 48);
     EXPECT_EQ(p.state.settings.langue, 0);
     EXPECT_TRUE(p.log.empty());
+}
+
+TEST(Main, StopAsksTheRunningInstanceAndOpensNothing)
+{
+    // The running instance's answer alone decides: the lock may say either.
+    for (bool running : {false, true})
+        for (bool answered : {false, true}) {
+            Program p;
+            std::vector<platform::InstanceRequest> asked;
+            EXPECT_FALSE(Main(p.state, "/stop", running, [&](platform::InstanceRequest r) {
+                asked.push_back(r);
+                return answered;
+            }));
+            EXPECT_EQ(asked, std::vector{platform::InstanceRequest::Stop});
+            EXPECT_TRUE(p.log.empty());
+            if (answered) {
+                EXPECT_TRUE(p.box.shown.empty());
+                continue;
+            }
+            ASSERT_EQ(p.box.shown.size(), 1u);
+            EXPECT_EQ(p.box.shown[0].text,
+                      "Horlobronzix n'est pas en cours de fonctionnement ! / "
+                      "Horlobronzix is not running !");
+            EXPECT_EQ(p.box.shown[0].style, 48);
+        }
+}
+
+TEST(Main, ASecondStartBringsTheRunningWindowsForwardThenShowsItsBox)
+{
+    Program p;
+    std::vector<std::string> order;
+    p.box.whileOpen = [&] { order.push_back("box"); };
+    EXPECT_FALSE(Main(p.state, "/START", true, [&](platform::InstanceRequest r) {
+        order.push_back(r == platform::InstanceRequest::Raise ? "raise" : "stop");
+        return true;
+    }));
+    EXPECT_EQ(order, (std::vector<std::string>{"raise", "box"}));
+    EXPECT_TRUE(p.log.empty());
+}
+
+TEST(Main, BringWindowsForwardLeavesTheEngineHidden)
+{
+    Program p;
+    p.state.forms.load(FormId::Form3);
+    p.state.forms.show(FormId::Form1);
+    p.log.clear();
+    BringWindowsForward(p.state);
+    EXPECT_EQ(p.log, std::vector<std::string>{"show Form1"});
 }
 
 TEST(Main, NoSettingsFileStartsTheEngineWithDefaults)

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/clock.h"
+#include "startup/state.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QMenu;
+class QSystemTrayIcon;
+class QTimer;
+
+namespace windows {
+
+// The first minute after now at which the engine sounds by the settings: the full hour, and
+// the half and the quarters when they are on. None while the chimes are silenced or nothing
+// is set to sound.
+std::optional<platform::TimeOfDay> nextChime(const startup::Settings& settings,
+                                             platform::TimeOfDay now);
+
+// The bell in the desktop's panel while the engine runs, the way back to a clock that shows
+// no window: its tooltip tells the next chime, its menu asks the stop question or shows the
+// welcome window. Made as a child of the engine, so it goes when the engine goes; shown only
+// where the session has a panel that takes icons.
+class PanelIcon final : public QObject {
+public:
+    PanelIcon(startup::ProgramState& state, std::function<void()> askStop, QObject& engine);
+    ~PanelIcon() override;
+
+    QString toolTip() const;
+    QMenu& menu() { return *menu_; }
+    bool shown() const;
+
+private:
+    void refresh();
+
+    startup::ProgramState& state_;
+    std::unique_ptr<QMenu> menu_;
+    QSystemTrayIcon* icon_;
+    QTimer* refresher_;
+};
+
+} // namespace windows

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# On a Wayland compositor (headless sway) with a Wayland-native terminal in front:
+# `tintalex /STOP` brings the running clock's stop question, and the clock opens no X
+# connection. sway offers no global shortcuts to programs, so this is the way there.
+source "$(dirname "$0")/common.bash"
+source "$(dirname "$0")/desktops.bash"
+sway_start
+shots=${TINTALEX_E2E_SHOTS:-}
+
+bg_as_user foot sleep 600
+[[ -n $(sway_wait_window 'sleep 600' 30 || sway_wait_window foot 5) ]] || fail "no terminal"
+
+clock_env=(QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy DISPLAY="$SWAY_X_DISPLAY"
+    QT_LOGGING_RULES=tintalex.keys=true)
+
+# With no clock running, /STOP says so and ends.
+bg_as_user "${clock_env[@]}" "$DESKTOP_BIN/tintalex" /STOP
+sway_wait_window '!!' 30 >/dev/null || fail "/STOP with no clock said nothing"
+as_user wtype -k Return
+wait_gone "$STARTED_PID" 20 || fail "/STOP with no clock did not end after its box"
+pass "/STOP with no clock running: a box says so"
+bg_as_user "${clock_env[@]}" "$DESKTOP_BIN/tintalex" 2>"$WORK/clock.log"
+for ((i = 0; i < 300; i++)); do
+    compgen -G "$DESKTOP_RUN/tintalex-*.socket" >/dev/null && break
+    sleep 0.1
+done
+compgen -G "$DESKTOP_RUN/tintalex-*.socket" >/dev/null || fail "the clock did not start listening"
+sleep 1
+grep -qi 'grab\|x display\|polling' "$WORK/clock.log" && fail "the clock went to X on Wayland"
+focused=$(sway_tree | jq -r '[recurse(.nodes[]?, .floating_nodes[]?) | select(.focused)][0].app_id')
+[[ $focused == foot ]] || fail "the terminal does not have the focus ($focused)"
+
+as_user "${clock_env[@]}" "$DESKTOP_BIN/tintalex" /STOP || fail "/STOP failed"
+sway_wait_window Horlobronzix 20 >/dev/null || fail "/STOP brought no stop question"
+[[ -n $shots ]] && sway_screenshot "$shots/stop-question-sway.png"
+pass "/STOP with a Wayland terminal in front: the stop question"
+
+# Yes is the question's default button.
+as_user wtype -k Return
+sway_wait_window 'Welcome / Bienvenue' 20 >/dev/null || fail "Yes opened no welcome window"
+pass "Yes: the welcome window"
