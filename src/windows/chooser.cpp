@@ -357,13 +357,13 @@ void Form2::Command1_Click()
                                         "");
         return;
     }
-    deliver(fileMode() ? toQt(chosenPath()) : QString::fromLatin1(sound::kBeepSound));
+    deliver(fileMode() ? chosenPath() : std::string(sound::kBeepSound));
     state_.forms.unload(FormId::Form2);
 }
 
 // Into the field that SoundRequester and SoundSlot name as OK is pressed. The window that
 // asked may have gone meanwhile; the result then goes nowhere.
-void Form2::deliver(const QString& result)
+void Form2::deliver(const std::string& result)
 {
     const bool toConfiguration = state_.SoundRequester
         == startup::SoundRequesterWindow::Configuration;

@@ -68,7 +68,7 @@ private:
     void Command3_Click();
     bool fileMode() const;
     std::string chosenPath() const;
-    void deliver(const QString& result);
+    void deliver(const std::string& result);
     void showPlaceOf(const std::filesystem::path& folder);
 
     QComboBox* Drive1;

@@ -305,7 +305,7 @@ void ReportFailedSave(startup::ProgramState& state)
 
 SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
                                startup::SoundRequesterWindow requester,
-                               std::function<QString()> fieldText)
+                               std::function<std::string()> fieldSound)
     : state_(state), menu_(new QMenu(&owner))
 {
     menu_->setObjectName(QStringLiteral("Contex"));
@@ -318,8 +318,8 @@ SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
         state_.forms.show(startup::FormId::Form2);
     });
     QObject::connect(ecouter_, &QAction::triggered, menu_,
-                     [this, fieldText = std::move(fieldText)] {
-                         sound::PlaySoundText(state_.services.sound, fromQt(fieldText()));
+                     [this, fieldSound = std::move(fieldSound)] {
+                         sound::PlaySoundText(state_.services.sound, fieldSound());
                      });
 }
 

@@ -161,9 +161,10 @@ void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& m
 // the window, "listen" plays the field that SoundSlot names.
 class SoundFieldMenu {
 public:
-    // fieldText returns the text of the field that SoundSlot names.
+    // fieldSound returns the sound text (bytes) of the field that SoundSlot names.
     SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
-                   startup::SoundRequesterWindow requester, std::function<QString()> fieldText);
+                   startup::SoundRequesterWindow requester,
+                   std::function<std::string()> fieldSound);
     SoundFieldMenu(const SoundFieldMenu&) = delete;
     SoundFieldMenu& operator=(const SoundFieldMenu&) = delete;
     // A click on a sound field: sets SoundSlot, enables "listen" for a non-empty field and
@@ -185,7 +186,8 @@ private:
 class SoundReceiver {
 public:
     virtual ~SoundReceiver() = default;
-    virtual void setSoundField(std::int16_t slot, const QString& soundName) = 0;
+    // sound: the chosen file's path as the file system holds it, or the beep keyword.
+    virtual void setSoundField(std::int16_t slot, const std::string& sound) = 0;
 };
 
 } // namespace windows

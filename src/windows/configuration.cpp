@@ -132,7 +132,7 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
     Contex = std::make_unique<SoundFieldMenu>(*this, state_,
                                               startup::SoundRequesterWindow::Configuration, [this] {
                                                   QLineEdit* field = soundField(state_.SoundSlot);
-                                                  return field ? field->text() : QString();
+                                                  return field ? fieldBytes(*field) : std::string();
                                               });
     for (QLineEdit* field : {Text1, Text2, Text3})
         field->installEventFilter(this);
@@ -161,9 +161,9 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
         Check3->setChecked(true);
     showStartButtons(startentry::StartEntryFound());
     MettreEnLangue();
-    Text1->setText(toQt(s.sonheures));
-    Text2->setText(toQt(s.sondemis));
-    Text3->setText(toQt(s.sonquarts));
+    setFieldBytes(*Text1, s.sonheures);
+    setFieldBytes(*Text2, s.sondemis);
+    setFieldBytes(*Text3, s.sonquarts);
     quiet_->load(s);
 }
 
@@ -236,10 +236,10 @@ QLineEdit* Form1::soundField(std::int16_t slot) const
     }
 }
 
-void Form1::setSoundField(std::int16_t slot, const QString& sound)
+void Form1::setSoundField(std::int16_t slot, const std::string& sound)
 {
     if (QLineEdit* field = soundField(slot))
-        field->setText(sound);
+        setFieldBytes(*field, sound);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
@@ -301,30 +301,36 @@ void Form1::Command2_Click()
     }
     if (Text1->text().isEmpty())
         Text1->setText(QString::fromLatin1(sound::kBeepSound));
-    s.sonheures = fromQt(Text1->text());
-    startup::WriteSettingNumber("carheures", s.carheures);
-    startup::WriteSettingText("sonheures", s.sonheures);
+    s.sonheures = fieldBytes(*Text1);
+    bool saved = startup::WriteSettingNumber("carheures", s.carheures);
+    saved &= startup::WriteSettingText("sonheures", s.sonheures);
 
     // The half-hour and quarter sounds: a ticked box with an empty field plays the beep; the
     // field is stored whether its box is ticked or not.
-    const auto storeBoxAndSound = [](QCheckBox* box, QLineEdit* field, std::int16_t& flag,
-                                     std::string& sound, const char* flagKey,
-                                     const char* soundKey) {
+    const auto storeBoxAndSound = [&saved](QCheckBox* box, QLineEdit* field, std::int16_t& flag,
+                                           std::string& sound, const char* flagKey,
+                                           const char* soundKey) {
         flag = box->isChecked() ? 1 : 0;
         if (box->isChecked() && field->text().isEmpty())
             field->setText(QString::fromLatin1(sound::kBeepSound));
-        sound = fromQt(field->text());
-        startup::WriteSettingNumber(flagKey, flag);
-        startup::WriteSettingText(soundKey, sound);
+        sound = fieldBytes(*field);
+        saved &= startup::WriteSettingNumber(flagKey, flag);
+        saved &= startup::WriteSettingText(soundKey, sound);
     };
     storeBoxAndSound(Check1, Text2, s.cardemis, s.sondemis, "cardemis", "sondemis");
     storeBoxAndSound(Check2, Text3, s.carquarts, s.sonquarts, "carquarts", "sonquarts");
 
     s.actifs = Check3->isChecked() ? 1 : 0;
-    startup::WriteSettingNumber("actifs", s.actifs);
-    quiet_->store(s);
+    saved &= startup::WriteSettingNumber("actifs", s.actifs);
+    saved &= quiet_->store(s);
     state_.services.sound.setVolume(s.volume);
 
+    // A save that did not reach the file keeps the window and its edits: the user may try again
+    // or cancel, knowing.
+    if (!saved) {
+        ReportFailedSave(state_);
+        return;
+    }
     backToWelcome();
 }
 

@@ -26,7 +26,7 @@ public:
     void MettreEnLangue();
     void unloadSteps() override;
     // Slots 1 to 3: the hour, half-hour and quarter-hour sound fields.
-    void setSoundField(std::int16_t slot, const QString& sound) override;
+    void setSoundField(std::int16_t slot, const std::string& sound) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

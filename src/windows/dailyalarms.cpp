@@ -193,7 +193,8 @@ Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::
     Contex = std::make_unique<SoundFieldMenu>(
         *this, state_, startup::SoundRequesterWindow::DailyAlarms, [this] {
             const int slot = state_.SoundSlot;
-            return slot >= 0 && slot < kFrameCount ? frames_[slot].SonAlarme->text() : QString();
+            return slot >= 0 && slot < kFrameCount ? fieldBytes(*frames_[slot].SonAlarme)
+                                                   : std::string();
         });
 
     applyCaptions(designCaptions());
@@ -380,10 +381,10 @@ void Form6::Command3_Click()
     state_.forms.unload(startup::FormId::Form6);
 }
 
-void Form6::setSoundField(std::int16_t slot, const QString& soundName)
+void Form6::setSoundField(std::int16_t slot, const std::string& sound)
 {
     if (slot >= 0 && slot < kFrameCount)
-        frames_[slot].SonAlarme->setText(soundName);
+        setFieldBytes(*frames_[slot].SonAlarme, sound);
 }
 
 void Form6::showHelp(const std::string& text) { HelpField_->setText(toQt(text)); }

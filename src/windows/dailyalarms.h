@@ -38,7 +38,7 @@ public:
     void MettreEnLangue();
 
     // The sound chooser's result for frame `slot` (0 to 3).
-    void setSoundField(std::int16_t slot, const QString& soundName) override;
+    void setSoundField(std::int16_t slot, const std::string& sound) override;
 
     SoundFieldMenu& contex() { return *Contex; }
     int frameAlarm(int frame) const { return FrameAlarm_.at(frame); }

@@ -277,7 +277,7 @@ TEST(SoundFieldMenuTest, PopUpSetsTheSlotAndEnablesListeningOnlyForAText)
     QWidget owner;
     QString field;
     windows::SoundFieldMenu menu(owner, program.state, startup::SoundRequesterWindow::DailyAlarms,
-                                 [&] { return field; });
+                                 [&] { return windows::fromQt(field); });
     EXPECT_EQ(menu.menu().objectName(), "Contex");
 
     menu.popUpFor(3, "");

@@ -92,7 +92,7 @@ TEST_F(Chooser, OpeningAFolderMovesBothLists)
     state.SoundRequester = startup::SoundRequesterWindow::DailyAlarms;
     state.SoundSlot = 1;
     press("Command1");
-    EXPECT_EQ(alarmFields[1].toStdString(), (sons / "sub" / "deep.wav").string());
+    EXPECT_EQ(alarmFields[1], (sons / "sub" / "deep.wav").native());
 }
 
 TEST_F(Chooser, NamesInAnyEncodingAreListedReadablyAndPlayedByTheirOwnBytes)
@@ -111,7 +111,19 @@ TEST_F(Chooser, NamesInAnyEncodingAreListedReadablyAndPlayedByTheirOwnBytes)
 
     select("réveil.wav");
     press("Command3");
-    EXPECT_EQ(program.sound.calls.back(), "wave:" + (latin / "r\xe9veil.wav").native());
+    const std::string picked = (latin / "r\xe9veil.wav").native();
+    EXPECT_EQ(program.sound.calls.back(), "wave:" + picked);
+
+    // Picked for the configuration window: shown readably there, stored as the same bytes.
+    auto& config = this->config();
+    state.SoundRequester = startup::SoundRequesterWindow::Configuration;
+    state.SoundSlot = 1;
+    press("Command1");
+    EXPECT_EQ(child<QLineEdit>(config, "Text1").text(), windows::toQt(picked));
+    QTest::mouseClick(&child<QPushButton>(config, "Command2"), Qt::LeftButton);
+    EXPECT_EQ(state.settings.sonheures, picked);
+    EXPECT_NE(testenv::readFile("zvq123.ini").find("sonheures=" + picked + "\n"),
+              std::string::npos);
 }
 
 TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
@@ -148,8 +160,7 @@ TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
                 << static_cast<int>(c.requester) << "/" << c.slot << " " << field;
         }
         if (c.alarmFrame >= 0)
-            EXPECT_EQ(alarmFields,
-                      (std::map<int, QString>{{c.alarmFrame, QString::fromStdString(expected)}}));
+            EXPECT_EQ(alarmFields, (std::map<int, std::string>{{c.alarmFrame, expected}}));
         else
             EXPECT_TRUE(alarmFields.empty());
         state.forms.unload(FormId::Form1);
@@ -190,7 +201,7 @@ TEST_F(Chooser, BeepModeGreysTheListsAndWinsOverASelection)
     state.SoundSlot = 0;
     state.forms.load(FormId::Form6);
     press("Command1");
-    EXPECT_EQ(alarmFields, (std::map<int, QString>{{0, "beep"}}));
+    EXPECT_EQ(alarmFields, (std::map<int, std::string>{{0, "beep"}}));
 }
 
 TEST_F(Chooser, BeepModeNeedsNoSelection)
@@ -202,7 +213,7 @@ TEST_F(Chooser, BeepModeNeedsNoSelection)
     QTest::mouseClick(&beepMode(), Qt::LeftButton);
     press("Command1");
     EXPECT_TRUE(program.box.shown.empty());
-    EXPECT_EQ(alarmFields, (std::map<int, QString>{{3, "beep"}}));
+    EXPECT_EQ(alarmFields, (std::map<int, std::string>{{3, "beep"}}));
 }
 
 TEST_F(Chooser, FileModeWithoutSelectionAsksForAFileAndPlaysNothing)

@@ -191,6 +191,64 @@ TEST_F(Configuration, EmptySoundBecomesBeepOnlyWhereItWouldPlay)
     }
 }
 
+TEST_F(Configuration, UnchangedOkWritesEverySoundBackByteForByte)
+{
+    struct Case {
+        const char* description;
+        std::string bytes;
+        QString shown;
+    };
+    for (const Case& c : {Case{"Latin-1", "r\xe9veil", QStringLiteral("réveil")},
+                          Case{"Western code page", "c\x9cur", QStringLiteral("cœur")},
+                          Case{"UTF-8 cut short", "caf\xc3", QStringLiteral("cafÃ")}}) {
+        SCOPED_TRACE(c.description);
+        testenv::resetSettings();
+        state.settings.cardemis = state.settings.carquarts = 1;
+        state.settings.sonheures = "/s/h-" + c.bytes + ".wav";
+        state.settings.sondemis = "/s/d-" + c.bytes + ".wav";
+        state.settings.sonquarts = "/s/q-" + c.bytes + ".mid";
+        open();
+        EXPECT_EQ(text("Text1").text(), "/s/h-" + c.shown + ".wav");
+        EXPECT_EQ(text("Text3").toolTip(), "/s/q-" + c.shown + ".mid");
+        click(button("Command2"));
+        const std::string file = settingsFile();
+        for (const std::string& line :
+             {"sonheures=/s/h-" + c.bytes + ".wav\n", "sondemis=/s/d-" + c.bytes + ".wav\n",
+              "sonquarts=/s/q-" + c.bytes + ".mid\n"})
+            EXPECT_NE(file.find(line), std::string::npos) << line << " in\n" << file;
+        EXPECT_EQ(state.settings.sonheures, "/s/h-" + c.bytes + ".wav");
+    }
+}
+
+TEST_F(Configuration, FailedOkSaysSoOnceAndKeepsTheWindowAndItsEdits)
+{
+    struct Case {
+        std::int16_t langue;
+        const char* message;
+    };
+    for (const Case& c : {Case{0, "Error: the settings could not be saved!"},
+                          Case{1, "Erreur : les réglages n'ont pas pu être enregistrés !"}}) {
+        program.box.shown.clear();
+        state.settings.langue = c.langue;
+        state.settings.actifs = 0;
+        open();
+        testenv::blockSettingsWrites();
+        click(check("Check3"));
+        form->setSoundField(1, "/s/new.wav");
+        click(button("Command2"));
+        ASSERT_EQ(program.box.shown.size(), 1u);
+        EXPECT_EQ(program.box.shown[0].text, c.message);
+        EXPECT_EQ(program.box.shown[0].style, 0);
+        EXPECT_TRUE(loaded(FormId::Form1));
+        EXPECT_FALSE(loaded(FormId::Form4));
+        EXPECT_TRUE(check("Check3").isChecked());
+        EXPECT_EQ(text("Text1").text(), "/s/new.wav");
+        click(button("Command3"));
+        state.forms.unload(FormId::Form4);
+        testenv::resetSettings();
+    }
+}
+
 TEST_F(Configuration, CancelAfterPickingSoundsStoresNothing)
 {
     state.settings.sonheures = "/sons/old.wav";

@@ -17,16 +17,19 @@ namespace configtest {
 // Stands for the daily-alarms window: records what the chooser writes into its frames.
 class StubAlarms final : public fakes::StubForm, public windows::SoundReceiver {
 public:
-    std::map<int, QString>& received;
-    explicit StubAlarms(std::map<int, QString>& sink) : received(sink) {}
-    void setSoundField(std::int16_t slot, const QString& sound) override { received[slot] = sound; }
+    std::map<int, std::string>& received;
+    explicit StubAlarms(std::map<int, std::string>& sink) : received(sink) {}
+    void setSoundField(std::int16_t slot, const std::string& sound) override
+    {
+        received[slot] = sound;
+    }
 };
 
 // A program with the configuration window, the chooser and stand-ins for the others.
 struct WindowTest : ::testing::Test {
     fakes::FakeProgram program;
     startup::ProgramState& state = program.state;
-    std::map<int, QString> alarmFields;
+    std::map<int, std::string> alarmFields;
 
     WindowTest()
     {
