@@ -7,6 +7,8 @@
 #include "platform/program.h"
 #include "sound/player.h"
 
+#include <QPointer>
+
 #include <string>
 
 namespace engine {
@@ -45,10 +47,6 @@ void Form3::unloadSteps()
 
 void Form3::Timer1_Timer()
 {
-    // While a box of ours waits for the user, every further tick of the same minute would
-    // find the same alarm again, replay its sound and stack one more box.
-    if (boxOpen_)
-        return;
     const startup::Settings& settings = state_.settings;
     if (settings.actifs == 1)
         return;
@@ -57,24 +55,18 @@ void Form3::Timer1_Timer()
 
     const platform::TimeOfDay snapshot = state_.services.clock.now();
 
-    if (stopKeysHeld()) {
-        sound::CloseMidi(state_.services.sound);
-        const int answer = showBox(
-            kStopQuestion,
-            platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SYSTEMMODAL, kStopTitle);
-        if (answer == platform::IDYES) {
-            // The welcome window first, so the program always keeps a window.
-            state_.forms.show(startup::FormId::Form4);
-            state_.forms.unload(startup::FormId::Form3);
+    // Keys still held while the question waits ask nothing more.
+    if (stopKeysHeld() && !stopQuestionOpen_) {
+        askToStop();
+        // Answered Yes at once: the engine is going, nothing more sounds.
+        if (!state_.forms.isLoaded(startup::FormId::Form3))
             return;
-        }
     }
 
     for (int n = 1; n <= startup::kAlarmCount; ++n) {
         const startup::Alarm& alarm = state_.alarms[n];
         if (alarm.actif != 0 && alarm.heure == snapshot.hour && alarm.minute == snapshot.minute) {
             alarmomo(n);
-            // Counted from the moment the alarm's box was closed.
             suppress();
             return;
         }
@@ -116,7 +108,17 @@ void Form3::alarmomo(int lequel)
     // Plain digits, no leading zero: 07:05 reads "7:5".
     const std::string title = "HORLOBRONZIX  " + std::to_string(alarm.heure) + ":"
         + std::to_string(alarm.minute);
-    showBox(alarm.nom, platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL, title);
+    // Its box from an earlier day still waits: the person has not seen that one either.
+    if (alarmBoxOpen_[lequel])
+        return;
+    alarmBoxOpen_[lequel] = true;
+    QPointer<Form3> self(this);
+    state_.services.messageBox.open(alarm.nom,
+                                    platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL, title,
+                                    [self, lequel](int) {
+                                        if (self)
+                                            self->alarmBoxOpen_[lequel] = false;
+                                    });
 }
 
 void Form3::tintalexHeure()
@@ -162,14 +164,24 @@ bool Form3::stopKeysHeld()
 
 int Form3::minuteNow() const { return state_.services.clock.now().minute; }
 
-int Form3::showBox(const std::string& text, int style, const std::string& title)
+void Form3::askToStop()
 {
-    struct OpenFlag {
-        bool& open;
-        explicit OpenFlag(bool& flag) : open(flag) { open = true; }
-        ~OpenFlag() { open = false; }
-    } flag(boxOpen_);
-    return state_.services.messageBox.show(text, style, title);
+    sound::CloseMidi(state_.services.sound);
+    stopQuestionOpen_ = true;
+    QPointer<Form3> self(this);
+    startup::ProgramState* state = &state_;
+    state_.services.messageBox.open(
+        kStopQuestion, platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SYSTEMMODAL,
+        kStopTitle, [self, state](int answer) {
+            if (!self)
+                return;
+            self->stopQuestionOpen_ = false;
+            if (answer != platform::IDYES || !state->forms.isLoaded(startup::FormId::Form3))
+                return;
+            // The welcome window first, so the program always keeps a window.
+            state->forms.show(startup::FormId::Form4);
+            state->forms.unload(startup::FormId::Form3);
+        });
 }
 
 } // namespace engine

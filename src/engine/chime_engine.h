@@ -5,6 +5,7 @@
 
 #include <QObject>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -41,7 +42,9 @@ public:
     // One stroke of the hour.
     void Timer2_Timer();
 
-    // Fires alarm lequel (1 to 10): its sound, then its message box when it has one.
+    // Fires alarm lequel (1 to 10): its sound, then its message box when it has one. The box
+    // waits on its own while the clock goes on; an alarm whose box still waits opens no
+    // second one.
     void alarmomo(int lequel);
     // Starts the hour chime; the strokes follow on Timer2.
     void tintalexHeure();
@@ -57,13 +60,16 @@ private:
     bool stopKeysHeld();
     // False in quiet hours, on a quiet weekend or while the desktop asks for quiet.
     bool chimeMaySound();
+    // Asks whether to stop; a Yes, whenever it comes, shows the welcome window and unloads
+    // the engine.
+    void askToStop();
     int minuteNow() const;
     void suppress() { Timer1.setInterval(kSuppressionInterval); }
-    // Shows a box and holds back Timer1's ticks until it is closed.
-    int showBox(const std::string& text, int style, const std::string& title);
 
     startup::ProgramState& state_;
-    bool boxOpen_ = false;
+    // Boxes of ours that wait for an answer: nothing asks twice while the first one waits.
+    bool stopQuestionOpen_ = false;
+    std::array<bool, startup::kAlarmCount + 1> alarmBoxOpen_{};
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -23,22 +24,41 @@ inline constexpr int MB_ICONINFORMATION = 64;
 inline constexpr int MB_ICONS = 0xF0;
 inline constexpr int MB_SYSTEMMODAL = 4096;
 
-// A modal message box: text, style number and title in, the button pressed out.
-// Texts are UTF-8 bytes.
+// Receives the button that closed a box opened with MessageBox::open.
+using BoxAnswer = std::function<void(int button)>;
+
+// Message boxes: text, style number and title in, the button pressed out. Texts are UTF-8
+// bytes.
 class MessageBox {
 public:
     virtual ~MessageBox() = default;
+    // A modal box, in answer to something the user did: returns once it is closed.
     virtual int show(const std::string& text, int style, const std::string& title) = 0;
+    // A box that comes unbidden (an alarm, the stop question): returns at once, so the program
+    // goes on while the box waits, and hands the button to answered once a person closes it.
+    // answered may run before open returns (a box that answers at once).
+    virtual void open(const std::string& text, int style, const std::string& title,
+                      BoxAnswer answered)
+        = 0;
 };
 
-// The real box, on Qt widgets. A box with an empty title carries applicationTitle.
+// The real box, on Qt widgets. A box with an empty title carries applicationTitle. A box
+// shown while one of the program's windows is active belongs to that window. A system-modal
+// box also goes to the desktop's notification service, where there is one, as a window on top
+// may hide the box (and a Wayland desktop puts nothing on top).
 class QtMessageBox final : public MessageBox {
 public:
     explicit QtMessageBox(std::string applicationTitle);
     int show(const std::string& text, int style, const std::string& title) override;
+    void open(const std::string& text, int style, const std::string& title,
+              BoxAnswer answered) override;
 
 private:
     std::string applicationTitle_;
 };
+
+// How long a box that comes unbidden ignores its buttons and keys: a person typing into
+// another program at that moment would otherwise answer it without having seen it.
+inline constexpr int kUnbiddenBoxGuardMs = 1000;
 
 } // namespace platform

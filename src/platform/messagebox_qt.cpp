@@ -1,19 +1,75 @@
 #include "platform/messagebox.h"
 
+#include "platform/notifications.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSpacerItem>
 #include <QString>
+#include <QTimer>
 
 namespace platform {
 
-QtMessageBox::QtMessageBox(std::string applicationTitle)
-    : applicationTitle_(std::move(applicationTitle))
-{}
+namespace {
 
-int QtMessageBox::show(const std::string& text, int style, const std::string& title)
+// A box that comes unbidden: for its first moments neither its buttons, nor Enter, Space or
+// Escape, nor the desktop's close key answer it, so keys typed for another program cannot
+// dismiss it unseen.
+class UnbiddenBox final : public QMessageBox {
+public:
+    void guardFor(int ms)
+    {
+        guarded_ = true;
+        for (QAbstractButton* button : buttons())
+            button->setEnabled(false);
+        QTimer::singleShot(ms, this, [this] {
+            guarded_ = false;
+            for (QAbstractButton* button : buttons())
+                button->setEnabled(true);
+            if (defaultButton())
+                defaultButton()->setFocus();
+        });
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (guarded_)
+            event->ignore();
+        else
+            QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool guarded_ = false;
+};
+
+// Window managers draw titles larger and bolder than the box's text, beside an icon and
+// buttons; the box would shrink to its text and cut a long title off.
+void makeRoomForTitle(QMessageBox& box)
 {
-    QMessageBox box;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    const QFontMetrics metrics(titleFont);
+    // The icon and up to three buttons of the frame, each about a title bar's height square.
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + 5 * metrics.height();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+void dressBox(QMessageBox& box, const std::string& text, int style, const QString& title)
+{
     box.setText(QString::fromUtf8(text));
-    box.setWindowTitle(QString::fromUtf8(title.empty() ? applicationTitle_ : title));
+    box.setWindowTitle(title);
 
     switch (style & MB_ICONS) {
     case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
@@ -32,16 +88,61 @@ int QtMessageBox::show(const std::string& text, int style, const std::string& ti
     default: box.setStandardButtons(QMessageBox::Ok);
     }
 
-    // A system-modal box must not hide behind other windows.
+    // A system-modal box must not hide behind other windows (where the desktop allows it).
     if (style & MB_SYSTEMMODAL)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    makeRoomForTitle(box);
+}
 
-    switch (box.exec()) {
+int answerOf(const QMessageBox& box)
+{
+    switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
     case QMessageBox::Cancel: return IDCANCEL;
     default: return IDOK;
     }
+}
+
+} // namespace
+
+QtMessageBox::QtMessageBox(std::string applicationTitle)
+    : applicationTitle_(std::move(applicationTitle))
+{}
+
+int QtMessageBox::show(const std::string& text, int style, const std::string& title)
+{
+    // Over the window the user is working in, so the desktop keeps the two together.
+    QWidget* owner = QApplication::activeModalWidget();
+    if (!owner)
+        owner = QApplication::activeWindow();
+    QMessageBox box(owner);
+    const QString shownTitle = QString::fromUtf8(title.empty() ? applicationTitle_ : title);
+    dressBox(box, text, style, shownTitle);
+    if (style & MB_SYSTEMMODAL)
+        notifyDesktop(applicationTitle_, shownTitle.toStdString(), text);
+    box.exec();
+    return answerOf(box);
+}
+
+void QtMessageBox::open(const std::string& text, int style, const std::string& title,
+                        BoxAnswer answered)
+{
+    // No owner: the box is the program's word to the person, not part of a window, and the
+    // windows stay usable while it waits.
+    auto* box = new UnbiddenBox;
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    const QString shownTitle = QString::fromUtf8(title.empty() ? applicationTitle_ : title);
+    dressBox(*box, text, style, shownTitle);
+    QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)](int) {
+        if (answered)
+            answered(answerOf(*box));
+    });
+    box->guardFor(kUnbiddenBoxGuardMs);
+    box->show();
+    if (style & MB_SYSTEMMODAL)
+        notifyDesktop(applicationTitle_, shownTitle.toStdString(), text);
 }
 
 } // namespace platform

@@ -8,6 +8,7 @@
 #                                 SWAY_X_DISPLAY (XWayland's display, started on first use)
 #   as_user [VAR=VALUE...] CMD    runs CMD as the user inside the sway session
 #   bg_as_user [VAR=VALUE...] CMD the same in the background, stopped at exit; sets STARTED_PID
+#   stop_group PID                stops what start_group or bg_as_user started as PID
 #   sway_tree                     the compositor's window tree (JSON)
 #   sway_wait_window TITLE [S]    waits up to S seconds (default 30) for a window titled TITLE
 #   sway_screenshot FILE          the whole output, as PNG
@@ -49,6 +50,15 @@ start_group() {
     DESKTOP_GROUPS+=("$STARTED_PID")
     # Stopped by desktop_cleanup, not by the plain job cleanup (nor reported when killed).
     disown "$STARTED_PID"
+}
+
+stop_group() {
+    kill -TERM -- "-$1" 2>/dev/null || true
+    for ((i = 0; i < 50; i++)); do
+        kill -0 -- "-$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL -- "-$1" 2>/dev/null || true
 }
 
 # Waits up to $2 seconds for path $1 to exist.

@@ -242,40 +242,91 @@ TEST_F(EngineTest, OneStopKeyAloneAsksNothing)
     EXPECT_TRUE(sounds().empty());
 }
 
-TEST_F(EngineTest, TicksAreHeldBackWhileItsBoxIsOpenButStrokesGoOn)
+TEST_F(EngineTest, AnUnansweredAlarmBoxLetsTheDayGoOn)
 {
-    loadAlarms("NomAlarm1=lunch\nHeureAlarm1=12\nMinuteAlarm1=30\nActifAlarm1=1\n"
-               "MessageAlarm1=1\nSonAlarm1=lunch.wav\n");
-    program.clock.set(12, 0, 0);
-    engine().tintalexHeure();
-    program.clock.set(12, 30, 0);
-    program.box.whileOpen = [this] {
-        engine().Timer1_Timer(); // would find the same alarm again
-        engine().Timer2_Timer();
-    };
-    engine().Timer1_Timer();
-    EXPECT_EQ(program.box.shown.size(), 1u);
-    EXPECT_EQ(sounds(), (Sounds{"wave:lunch.wav", "wave:cloche1.wav"}));
-    EXPECT_EQ(engine().strikesDone, 1);
-
-    // Once the box is closed, ticks count again.
-    program.box.whileOpen = nullptr;
-    program.clock.set(12, 45, 0);
+    loadAlarms("NomAlarm1=wake\nHeureAlarm1=6\nMinuteAlarm1=59\nActifAlarm1=1\nMessageAlarm1=1\n"
+               "SonAlarm1=wake.wav\n"
+               "NomAlarm2=tea\nHeureAlarm2=7\nMinuteAlarm2=0\nActifAlarm2=1\nMessageAlarm2=1\n"
+               "SonAlarm2=tea.wav\n"
+               "NomAlarm3=go\nHeureAlarm3=7\nMinuteAlarm3=1\nActifAlarm3=1\nMessageAlarm3=1\n"
+               "SonAlarm3=go.wav\n");
+    program.box.leaveOpen = true; // nobody at the desk
     state.settings.carquarts = 1;
-    engine().Timer1_Timer();
-    EXPECT_EQ(sounds().back(), "beep");
+    state.settings.sonquarts = "quart.wav";
+
+    // Each box waits while the next alarm fires; all three wait while eight strikes and the
+    // quarter sound.
+    for (auto [h, m] : {std::pair{6, 59}, {7, 0}, {7, 1}, {8, 0}, {8, 15}}) {
+        program.clock.set(h, m, 5);
+        engine().Timer1_Timer();
+        runStrokes();
+    }
+    Sounds expected{"wave:wake.wav", "wave:tea.wav", "wave:go.wav"};
+    expected.insert(expected.end(), 8, "wave:cloche1.wav");
+    expected.push_back("wave:quart.wav");
+    EXPECT_EQ(sounds(), expected);
+    ASSERT_EQ(program.box.shown.size(), 3u);
+    EXPECT_EQ(program.box.shown[1].title, "HORLOBRONZIX  7:0");
+    EXPECT_EQ(program.box.shown[2].title, "HORLOBRONZIX  7:1");
+
+    // Answered hours later, the boxes change nothing: the engine runs on as it was.
+    program.box.answerOldest(platform::IDOK);
+    program.box.answerOldest(platform::IDOK);
+    EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
+    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+    EXPECT_EQ(welcomeShown, 0);
 }
 
-TEST_F(EngineTest, StopQuestionAlsoHoldsTicksBack)
+TEST_F(EngineTest, AnAlarmWhoseBoxStillWaitsSoundsButOpensNoSecondBox)
+{
+    loadAlarms("NomAlarm4=pills\nHeureAlarm4=8\nMinuteAlarm4=0\nActifAlarm4=1\nMessageAlarm4=1\n"
+               "SonAlarm4=pills.wav\n");
+    program.box.leaveOpen = true;
+    // The same minute comes again (the next day, or the clock set back) before anyone answered.
+    for (int round = 0; round < 2; ++round) {
+        program.clock.set(8, 0, 10);
+        engine().Timer1_Timer();
+    }
+    EXPECT_EQ(sounds(), (Sounds{"wave:pills.wav", "wave:pills.wav"}));
+    EXPECT_EQ(program.box.shown.size(), 1u);
+
+    // Once it is answered, the alarm's next firing opens a box again.
+    program.box.answerOldest(platform::IDOK);
+    engine().Timer1_Timer();
+    EXPECT_EQ(program.box.shown.size(), 2u);
+}
+
+TEST_F(EngineTest, StopQuestionWaitsWithoutSilencingAndAsksOnceWhileKeysStayDown)
 {
     program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
-    program.box.answers = {platform::IDNO};
-    int nested = 0;
-    program.box.whileOpen = [this, &nested] {
-        if (nested++ == 0)
-            engine().Timer1_Timer(); // keys still down: would ask once more
-    };
+    program.box.leaveOpen = true;
+    state.settings.cardemis = 1;
+    state.settings.sondemis = "demi.wav";
+
+    program.clock.set(9, 29, 58);
+    engine().Timer1_Timer(); // asks
+    program.clock.set(9, 30, 0);
+    engine().Timer1_Timer(); // keys still down: no second question; the half hour sounds
+    EXPECT_EQ(sounds(), (Sounds{"mci:close sequence", "wave:demi.wav"}));
+    ASSERT_EQ(program.box.shown.size(), 1u);
+    EXPECT_EQ(program.box.shown[0].style, 4132);
+
+    // A late Yes still stops the engine.
+    program.box.answerOldest(platform::IDYES);
+    EXPECT_EQ(welcomeShown, 1);
+    EXPECT_FALSE(state.forms.isLoaded(startup::FormId::Form3));
+}
+
+TEST_F(EngineTest, StopQuestionAnsweredNoLateAsksAgainNextTime)
+{
+    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
+    program.box.leaveOpen = true;
     program.clock.set(3, 3, 3);
     engine().Timer1_Timer();
-    EXPECT_EQ(program.box.shown.size(), 1u);
+    program.box.answerOldest(platform::IDNO);
+    EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
+    EXPECT_EQ(welcomeShown, 0);
+
+    engine().Timer1_Timer();
+    EXPECT_EQ(program.box.shown.size(), 2u);
 }

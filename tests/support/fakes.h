@@ -53,12 +53,17 @@ struct ShownBox {
     std::string title;
 };
 
-// Answers boxes from a script (IDOK when it runs dry) and records what was shown.
+// Answers boxes from a script (IDOK when it runs dry) and records what was shown. Boxes
+// opened to wait on their own are answered at once too, unless leaveOpen holds them until the
+// test answers them.
 class ScriptedMessageBox final : public platform::MessageBox {
 public:
     std::vector<ShownBox> shown;
     std::deque<int> answers;
     std::function<void()> whileOpen; // runs while the box "waits", e.g. to let timers fire
+    bool leaveOpen = false;
+    std::deque<platform::BoxAnswer> waiting; // boxes left open, oldest first
+
     int show(const std::string& text, int style, const std::string& title) override
     {
         shown.push_back({text, style, title});
@@ -69,6 +74,26 @@ public:
         int a = answers.front();
         answers.pop_front();
         return a;
+    }
+    void open(const std::string& text, int style, const std::string& title,
+              platform::BoxAnswer answered) override
+    {
+        if (leaveOpen) {
+            shown.push_back({text, style, title});
+            waiting.push_back(std::move(answered));
+            return;
+        }
+        const int answer = show(text, style, title);
+        if (answered)
+            answered(answer);
+    }
+    // A person closes the box that has waited longest.
+    void answerOldest(int button)
+    {
+        platform::BoxAnswer answered = std::move(waiting.front());
+        waiting.pop_front();
+        if (answered)
+            answered(button);
     }
 };
 
