@@ -1,6 +1,7 @@
 #include "windows/common.h"
 
 #include "platform/messagebox.h"
+#include "platform/window_hints.h"
 #include "sound/player.h"
 #include "startup/settings.h"
 #include "version.h"
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStringDecoder>
+#include <QShowEvent>
 #include <QStyle>
 
 #include <cmath>
@@ -154,6 +156,14 @@ void FormWindow::closeEvent(QCloseEvent* event)
     event->ignore();
     if (closeButton_)
         state_.forms.unload(id_);
+}
+
+void FormWindow::showEvent(QShowEvent* event)
+{
+    // Just before the window maps: its frame as designed, and no task-bar entry.
+    if (!event->spontaneous() && windowHandle())
+        platform::applyFrameHints(*windowHandle(), {closeButton_});
+    QWidget::showEvent(event);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)

@@ -89,6 +89,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
     // Sets the outer size in twips (frame included), keeps it fixed and out of the task bar.
     // toolWindow: the small title bar of a tool window. A tool window has no close button,
