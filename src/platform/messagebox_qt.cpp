@@ -8,7 +8,9 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QString>
 #include <QTimer>
@@ -17,26 +19,34 @@ namespace platform {
 
 namespace {
 
-// A box that comes unbidden: for its first moments neither its buttons, nor Enter, Space or
-// Escape, nor the desktop's close key answer it, so keys typed for another program cannot
-// dismiss it unseen.
+// A box that comes unbidden: for its first moments on the screen neither its buttons, nor
+// Enter, Space or Escape, nor the desktop's close key answer it, so keys typed for another
+// program cannot dismiss it unseen. The moment counts from when it is first drawn, which on a
+// busy machine can come well after it was asked for.
 class UnbiddenBox final : public QMessageBox {
 public:
-    void guardFor(int ms)
+    explicit UnbiddenBox(int guardMs) : guardMs_(guardMs) {}
+
+protected:
+    void showEvent(QShowEvent* event) override
     {
-        guarded_ = true;
-        for (QAbstractButton* button : buttons())
-            button->setEnabled(false);
-        QTimer::singleShot(ms, this, [this] {
+        QMessageBox::showEvent(event);
+        if (!guardStarted_)
+            setButtonsEnabled(false);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QMessageBox::paintEvent(event);
+        if (guardStarted_)
+            return;
+        guardStarted_ = true;
+        QTimer::singleShot(guardMs_, this, [this] {
             guarded_ = false;
-            for (QAbstractButton* button : buttons())
-                button->setEnabled(true);
+            setButtonsEnabled(true);
             if (defaultButton())
                 defaultButton()->setFocus();
         });
     }
-
-protected:
     void closeEvent(QCloseEvent* event) override
     {
         if (guarded_)
@@ -46,7 +56,15 @@ protected:
     }
 
 private:
-    bool guarded_ = false;
+    void setButtonsEnabled(bool enabled)
+    {
+        for (QAbstractButton* button : buttons())
+            button->setEnabled(enabled);
+    }
+
+    int guardMs_;
+    bool guardStarted_ = false;
+    bool guarded_ = true;
 };
 
 // Window managers draw titles larger and bolder than the box's text, beside an icon and
@@ -130,7 +148,7 @@ void QtMessageBox::open(const std::string& text, int style, const std::string& t
 {
     // No owner: the box is the program's word to the person, not part of a window, and the
     // windows stay usable while it waits.
-    auto* box = new UnbiddenBox;
+    auto* box = new UnbiddenBox(kUnbiddenBoxGuardMs);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(Qt::NonModal);
     const QString shownTitle = QString::fromUtf8(title.empty() ? applicationTitle_ : title);
@@ -139,7 +157,6 @@ void QtMessageBox::open(const std::string& text, int style, const std::string& t
         if (answered)
             answered(answerOf(*box));
     });
-    box->guardFor(kUnbiddenBoxGuardMs);
     box->show();
     if (style & MB_SYSTEMMODAL)
         notifyDesktop(applicationTitle_, shownTitle.toStdString(), text);

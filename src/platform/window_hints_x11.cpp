@@ -44,10 +44,13 @@ constexpr uint32_t kMwmDecorTitle = 8;
 
 void applyFrameHints(QWindow& window, FrameHints hints)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11)
+    // Other platforms (offscreen among them) may answer for X11 without holding a connection.
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    xcb_connection_t* connection = x11->connection();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
     const auto id = static_cast<xcb_window_t>(window.winId());
 
     const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");

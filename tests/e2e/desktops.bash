@@ -180,6 +180,7 @@ sway_screenshot() {
 
 x11_start() {
     local wm=$1 fd_file=$WORK/x-displayfd
+    rm -rf "$fd_file" "$WORK/x11bus"
     # Xvfb picks a free display itself, so runs beside other tests never collide.
     start_group sh -c "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'$fd_file'"
     for ((i = 0; i < 200; i++)); do
