@@ -39,6 +39,7 @@ constexpr uint32_t kMwmFuncMove = 4;
 constexpr uint32_t kMwmFuncClose = 32;
 constexpr uint32_t kMwmDecorBorder = 2;
 constexpr uint32_t kMwmDecorTitle = 8;
+constexpr uint32_t kMwmDecorMenu = 16;
 
 } // namespace
 
@@ -54,12 +55,19 @@ void applyFrameHints(QWindow& window, FrameHints hints)
     const auto id = static_cast<xcb_window_t>(window.winId());
 
     const xcb_atom_t motif = atom(connection, "_MOTIF_WM_HINTS");
-    const std::array<uint32_t, 5> motifHints{kMwmHintsFunctions | kMwmHintsDecorations,
-                                             kMwmFuncMove
-                                                 | (hints.closeButton ? kMwmFuncClose : 0u),
-                                             kMwmDecorBorder | kMwmDecorTitle, 0, 0};
+    const std::array<uint32_t, 5> motifHints{
+        kMwmHintsFunctions | kMwmHintsDecorations,
+        kMwmFuncMove | (hints.closeButton ? kMwmFuncClose : 0u),
+        kMwmDecorBorder | kMwmDecorTitle | (hints.closeButton ? kMwmDecorMenu : 0u), 0, 0};
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, motifHints.size(),
                         motifHints.data());
+
+    // A utility window: window managers give it a small title bar, no minimise button and no
+    // task-bar entry.
+    const xcb_atom_t type = atom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t utility = atom(connection, "_NET_WM_WINDOW_TYPE_UTILITY");
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1,
+                        &utility);
 
     // Added to whatever state the window holds already; Qt merges its own into it on mapping.
     const xcb_atom_t state = atom(connection, "_NET_WM_STATE");

@@ -208,9 +208,11 @@ void FormWindow::fixClientSize(QSize client, bool toolWindow, bool closeButton)
         client = client.expandedTo(
             QSize(control->geometry().right() + 1, control->geometry().bottom() + 1));
     }
-    // A tool window keeps the window out of the task bar; the hints leave only what the
-    // design has: a title and, where it has one, the close button.
-    Qt::WindowFlags flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    // The hints leave only what the design has: a title and, where it has one, the close
+    // button. A plain window rather than Qt's tool window: Qt makes a tool window transient
+    // for the whole program on X11, and KWin then offers to minimise it. The frame hints keep
+    // it out of the task bar instead (see showEvent).
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (closeButton)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);

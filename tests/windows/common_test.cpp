@@ -134,7 +134,8 @@ TEST(FormWindowTest, ClientGrowsToHoldEveryControl)
     roomy.setDesignSize(3000, 3000, true);
     EXPECT_EQ(roomy.size(), QSize(200 - 6, 200 - 22));
     EXPECT_EQ(roomy.outerSize(), QSize(200, 200));
-    EXPECT_TRUE(roomy.windowFlags() & Qt::Tool) << "kept out of the task bar";
+    EXPECT_FALSE(roomy.windowFlags()
+                 & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(roomy.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(roomy.minimumSize(), roomy.maximumSize());
 

@@ -185,7 +185,8 @@ TEST_F(WelcomeWindow, HasNoWayOutButStartAndQuit)
     QTest::keyClick(&window, Qt::Key_Escape);
     QTest::keyClick(&window, Qt::Key_Return);
     EXPECT_TRUE(program.state.forms.isLoaded(FormId::Form4));
-    EXPECT_TRUE(window.windowFlags() & Qt::Tool);
+    EXPECT_FALSE(window.windowFlags()
+                 & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
