@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QStringDecoder>
 #include <QShowEvent>
+#include <QStringDecoder>
 #include <QStyle>
 
 #include <cmath>
