@@ -3,6 +3,7 @@
 #include "platform/profile.h"
 #include "platform/program.h"
 #include "platform/shortpath.h"
+#include "platform/text.h"
 #include "startentry/autostart.h"
 #include "startentry/start_list.h"
 
@@ -28,18 +29,10 @@ EntryChange writeList(const std::string& list, const std::string& entry)
 
 } // namespace
 
-std::string EntryPathFor(const std::string& folder, const std::string& fileName)
-{
-    std::string path = folder;
-    if (path.empty() || path.back() != '/')
-        path += '/';
-    return path + fileName;
-}
-
 std::string StartEntryPath()
 {
-    return platform::ShortPath(
-        EntryPathFor(platform::programFolder().string(), platform::programFileName()));
+    return platform::ShortPath(platform::JoinFolderAndFile(platform::programFolder().string(),
+                                                           platform::programFileName()));
 }
 
 std::string ReadLoadList()

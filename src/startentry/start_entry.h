@@ -11,10 +11,6 @@ inline const std::string kWinIni = "win.ini";
 inline const std::string kWindowsSection = "windows";
 inline const std::string kLoadKey = "load";
 
-// The entry text for a program file: its folder, one "/" (none added after the root), its
-// file name as it is.
-std::string EntryPathFor(const std::string& folder, const std::string& fileName);
-
 // The running program's entry, through ShortPath: empty when its file cannot be found.
 std::string StartEntryPath();
 

@@ -2,6 +2,7 @@
 
 #include "platform/messagebox.h"
 #include "platform/program.h"
+#include "platform/text.h"
 #include "sound/player.h"
 #include "windows/fit_caption.h"
 #include "windows/shape.h"
@@ -124,14 +125,6 @@ QByteArray bytesOf(const fs::path& path) { return QByteArray::fromStdString(path
 fs::path pathOf(const QVariant& bytes) { return bytes.toByteArray().toStdString(); }
 
 } // namespace
-
-std::string JoinFolderAndFile(const std::string& folder, const std::string& fileName)
-{
-    std::string path = folder;
-    if (!path.empty() && path.back() == '/')
-        path.pop_back();
-    return path + "/" + fileName;
-}
 
 FolderList::FolderList(QWidget* parent) : QTreeWidget(parent)
 {
@@ -258,6 +251,13 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
     connect(Command2, &QPushButton::clicked, this, [this] { state_.forms.unload(FormId::Form2); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
+    captions_.add([this](const QString& title) { setWindowTitle(title); },
+                  {"Choose your sound-file...", "Choisissez votre fichier son..."});
+    captions_.add(Option1[0], {"Sound-&file WAV/MID", "&Fichier son WAV/MID"});
+    captions_.add(Option1[1], {"System &Beep", "&Beep système normal"});
+    captions_.add(Command2, {"&Cancel", "&Annuler"});
+    captions_.add(Command3, {"Play the &sound", "Ecouter le &son"});
+
     CenterForm(*this);
     MettreEnLangue();
 
@@ -273,24 +273,9 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
 
 void Form2::MettreEnLangue()
 {
-    const auto langue = state_.settings.langue;
-    if (langue == 0 || langue == 1)
-        setCaptions(langue == 0);
+    captions_.apply(state_.settings.langue);
     for (QRadioButton* option : Option1)
         FitCaption(*option);
-}
-
-void Form2::setCaptions(bool english)
-{
-    setWindowTitle(english ? QStringLiteral("Choose your sound-file...")
-                           : QStringLiteral("Choisissez votre fichier son..."));
-    Option1[0]->setText(english ? QStringLiteral("Sound-&file WAV/MID")
-                                : QStringLiteral("&Fichier son WAV/MID"));
-    Option1[1]->setText(english ? QStringLiteral("System &Beep")
-                                : QStringLiteral("&Beep système normal"));
-    Command2->setText(english ? QStringLiteral("&Cancel") : QStringLiteral("&Annuler"));
-    Command3->setText(english ? QStringLiteral("Play the &sound")
-                              : QStringLiteral("Ecouter le &son"));
 }
 
 void Form2::unloadSteps() { sound::CloseMidi(state_.services.sound); }
@@ -337,7 +322,7 @@ bool Form2::fileMode() const { return Option1[0]->isChecked(); }
 
 std::string Form2::chosenPath() const
 {
-    return JoinFolderAndFile(File1->folder().native(), File1->fileName());
+    return platform::JoinFolderAndFile(File1->folder().native(), File1->fileName());
 }
 
 void Form2::Command3_Click()

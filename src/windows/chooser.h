@@ -16,10 +16,6 @@ class QRadioButton;
 
 namespace windows {
 
-// A sound file's full path: the folder, one "/" and the name; the root folder's own "/" is
-// not doubled.
-std::string JoinFolderAndFile(const std::string& folder, const std::string& fileName);
-
 // The classic folder list: the path's folders from the root down to the current one, then the
 // current folder's subfolders; opening one (double-click or Enter) moves there. Paths are the
 // file system's own bytes, whatever their encoding.
@@ -60,7 +56,6 @@ public:
     void unloadSteps() override;
 
 private:
-    void setCaptions(bool english);
     void Drive1_Change();
     void Dir1_Change();
     void Option1_Click();
@@ -78,6 +73,7 @@ private:
     QPushButton* Command1;
     QPushButton* Command2;
     QPushButton* Command3;
+    CaptionTable captions_;
 };
 
 } // namespace windows

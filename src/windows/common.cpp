@@ -300,6 +300,21 @@ void onOptionClick(QRadioButton& option, std::function<void()> handler)
                      });
 }
 
+void CaptionTable::add(Setter set, Caption caption)
+{
+    entries_.push_back({std::move(set), caption});
+}
+
+bool CaptionTable::apply(std::int16_t langue) const
+{
+    if (langue != kLangueEnglish && langue != kLangueFrench)
+        return false;
+    for (const Entry& entry : entries_)
+        entry.set(QString::fromUtf8(langue == kLangueEnglish ? entry.caption.english
+                                                             : entry.caption.french));
+    return true;
+}
+
 void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& mettreEnLangue)
 {
     state.settings.langue = state.settings.langue == 0 ? 1 : 0;

@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QAbstractButton;
 class QCheckBox;
@@ -153,6 +154,41 @@ void onOptionClick(QRadioButton& option, std::function<void()> handler);
 // Tells the user that what a window saved did not all reach the settings file, in the window's
 // language (English for langue 0, else French as the windows were designed).
 void ReportFailedSave(startup::ProgramState& state);
+
+// The languages as the settings' langue holds them.
+constexpr std::int16_t kLangueEnglish = 0;
+constexpr std::int16_t kLangueFrench = 1;
+
+// A caption in the program's two languages.
+struct Caption {
+    const char* english;
+    const char* french;
+};
+
+// A window's captions in both languages, set together in the language the settings hold:
+// langue 0 is English, 1 French. Any other value (a hand-edited file) leaves every caption as
+// it stands, so the window keeps the texts it was built with.
+class CaptionTable {
+public:
+    using Setter = std::function<void(const QString&)>;
+
+    // Any control with setText: labels, buttons, menu items.
+    template <class Control> void add(Control* control, Caption caption)
+    {
+        add([control](const QString& text) { control->setText(text); }, caption);
+    }
+    void add(Setter set, Caption caption);
+    // Sets every caption in the language langue names; false, with nothing changed, for any
+    // other value.
+    bool apply(std::int16_t langue) const;
+
+private:
+    struct Entry {
+        Setter set;
+        Caption caption;
+    };
+    std::vector<Entry> entries_;
+};
 
 // The language button: langue 0 becomes 1, any other value 0; then the window re-captions
 // itself; then the choice is written to the settings file as " 1" or " 0".

@@ -52,6 +52,16 @@ QLineEdit* addSoundField(QWidget& parent, const char* name, int left, int top, i
 
 Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
 {
+    buildControls();
+    buildCaptions();
+    connectHandlers();
+    loadSteps();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls()
+{
     setWindowTitle(QStringLiteral("Configuration..."));
 
     auto* Label1 = addLabel(*this, "Label1", 0, 0, 2415, 495, QStringLiteral("Horlobronzix"));
@@ -134,6 +144,10 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
                                                   QLineEdit* field = soundField(state_.SoundSlot);
                                                   return field ? fieldBytes(*field) : std::string();
                                               });
+}
+
+void Form1::connectHandlers()
+{
     for (QLineEdit* field : {Text1, Text2, Text3})
         field->installEventFilter(this);
     for (int i = 0; i < 3; ++i)
@@ -146,8 +160,11 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
     connect(Command3, &QPushButton::clicked, this, [this] { backToWelcome(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+}
 
-    // The load steps, in their order: each box set here runs its handler as a click would.
+// The load steps, in their order: each box set here runs its handler as a click would.
+void Form1::loadSteps()
+{
     const startup::Settings& s = state_.settings;
     CenterForm(*this);
     Option1[0]->setChecked(false);
@@ -157,6 +174,7 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
         Check1->setChecked(true);
     if (s.carquarts == 1)
         Check2->setChecked(true);
+    // Despite its name, actifs 1 means silenced: Check3 is the "stop temporarily" box.
     if (s.actifs == 1)
         Check3->setChecked(true);
     showStartButtons(startentry::StartEntryFound());
@@ -167,43 +185,44 @@ Form1::Form1(startup::ProgramState& state) : FormWindow(state, FormId::Form1)
     quiet_->load(s);
 }
 
-Form1::~Form1() = default;
-
 void Form1::MettreEnLangue()
 {
     const auto langue = state_.settings.langue;
-    if (langue == 0 || langue == 1)
-        setCaptions(langue == 0);
+    if (captions_.apply(langue))
+        quiet_->setCaptions(langue == kLangueEnglish);
     fitCaptions();
 }
 
-void Form1::setCaptions(bool en)
+// The French captions are not all the design's own: the design calls the quarters
+// "quart-d'heures" where the language button gives "quart-heures". Both stay as they are, so a
+// window opened in a language the settings do not name shows the design's texts.
+void Form1::buildCaptions()
 {
-    Option1[0]->setText(en ? QStringLiteral("Chime every hour")
-                           : QStringLiteral("Tintalexner toutes les heures"));
-    Option1[1]->setText(en ? QStringLiteral("Every hour play the following sound :")
-                           : QStringLiteral("Toutes les heures, jouer le son suivant :"));
-    Option1[2]->setText(en ? QStringLiteral("Cuckoo-clock") : QStringLiteral("Horloge coucou"));
-    Check1->setText(en ? QStringLiteral("Every half-hour play the following sound :")
-                       : QStringLiteral("Toutes les demi-heures, jouer le son suivant :"));
-    Check2->setText(en ? QStringLiteral("Every quarter play the following sound :")
-                       : QStringLiteral("Toutes les quart-heures, jouer le son suivant :"));
-    Check3->setText(
-        en ? QStringLiteral("Check this case to stop temporarily Horlobronzix")
-           : QStringLiteral("Cochez cette case pour désactiver temporairement Horlobronzix"));
-    Command1->setText(en ? QStringLiteral("FRANCAIS") : QStringLiteral("ENGLISH"));
-    Command3->setText(en ? QStringLiteral("Cancel") : QStringLiteral("Annuler"));
-    Label2->setText(en ? QStringLiteral("A freeware of Ostrel Vandrecke")
-                       : QStringLiteral("Un freeware de Ostrel Vandrecke"));
-    Contex->changer().setText(en ? QStringLiteral("Change the sound")
-                                 : QStringLiteral("Changer le son"));
-    Contex->ecouter().setText(en ? QStringLiteral("Play the sound")
-                                 : QStringLiteral("Ecouter le son"));
-    Command4->setText(en ? QStringLiteral("Load Horlobronzix with Windows startup")
-                         : QStringLiteral("Lancer Horlobronzix au démarrage de Windows"));
-    Command5->setText(en ? QStringLiteral("Don't load Horlobronzix with Windows startup")
-                         : QStringLiteral("Ne pas lancer Horlobronzix au démarrage de Windows"));
-    quiet_->setCaptions(en);
+    captions_.add(Option1[0], {"Chime every hour", "Tintalexner toutes les heures"});
+    captions_.add(
+        Option1[1],
+        {"Every hour play the following sound :", "Toutes les heures, jouer le son suivant :"});
+    captions_.add(Option1[2], {"Cuckoo-clock", "Horloge coucou"});
+    captions_.add(Check1,
+                  {"Every half-hour play the following sound :",
+                   "Toutes les demi-heures, jouer le son suivant :"});
+    captions_.add(Check2,
+                  {"Every quarter play the following sound :",
+                   "Toutes les quart-heures, jouer le son suivant :"});
+    captions_.add(Check3,
+                  {"Check this case to stop temporarily Horlobronzix",
+                   "Cochez cette case pour désactiver temporairement Horlobronzix"});
+    captions_.add(Command1, {"FRANCAIS", "ENGLISH"});
+    captions_.add(Command3, {"Cancel", "Annuler"});
+    captions_.add(Label2, {"A freeware of Ostrel Vandrecke", "Un freeware de Ostrel Vandrecke"});
+    captions_.add(&Contex->changer(), {"Change the sound", "Changer le son"});
+    captions_.add(&Contex->ecouter(), {"Play the sound", "Ecouter le son"});
+    captions_.add(
+        Command4,
+        {"Load Horlobronzix with Windows startup", "Lancer Horlobronzix au démarrage de Windows"});
+    captions_.add(Command5,
+                  {"Don't load Horlobronzix with Windows startup",
+                   "Ne pas lancer Horlobronzix au démarrage de Windows"});
 }
 
 // The half-hour and quarter boxes reach under their sound fields: their captions must end

@@ -32,7 +32,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void setCaptions(bool english);
+    void buildControls();
+    void buildCaptions();
+    void connectHandlers();
+    void loadSteps();
     void fitCaptions();
     void Option1_Click(int index);
     void Check1_Click();
@@ -61,6 +64,7 @@ private:
     QPushButton* Command5;
     std::unique_ptr<SoundFieldMenu> Contex;
     std::unique_ptr<QuietSection> quiet_;
+    CaptionTable captions_;
 };
 
 } // namespace windows

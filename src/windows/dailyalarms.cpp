@@ -2,17 +2,17 @@
 
 #include "startup/numbers.h"
 #include "startup/settings.h"
+#include "windows/fit_caption.h"
+#include "windows/shape.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -23,33 +23,6 @@ namespace windows {
 using namespace dailyalarms;
 
 namespace {
-
-// An unfilled rectangle drawn beneath the controls, its border inside its bounds.
-class OutlineShape final : public QWidget {
-public:
-    OutlineShape(QWidget* parent, QColor border, int borderWidth)
-        : QWidget(parent), border_(border), width_(borderWidth)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setPen(Qt::NoPen);
-        p.setBrush(border_);
-        const QRect r = rect();
-        p.drawRect(r.left(), r.top(), r.width(), width_);
-        p.drawRect(r.left(), r.bottom() - width_ + 1, r.width(), width_);
-        p.drawRect(r.left(), r.top(), width_, r.height());
-        p.drawRect(r.right() - width_ + 1, r.top(), width_, r.height());
-    }
-
-private:
-    QColor border_;
-    int width_;
-};
 
 // Control arrays keep their design name with the element's index: "HFeld(2)".
 QByteArray element(const char* name, int i)
@@ -65,24 +38,6 @@ T* addElement(QWidget& frame, const char* name, int i, int left, int top, int wi
 
 constexpr int kAffichWidth = 1935;
 constexpr int kActifWidth = 1695;
-
-// The design's widths were measured in a narrower face than ours: a check box grows to show its
-// whole caption rather than cut it.
-void fitCaption(QCheckBox& box, int designWidth)
-{
-    box.resize(std::max(twips(designWidth), box.sizeHint().width()), box.height());
-}
-
-// The same for a label held between its neighbours: a caption too wide for its one line is
-// drawn a little smaller rather than cut or wrapped under the control below it.
-void fitOneLine(QLabel& label, QFont font)
-{
-    constexpr int kSmallest = 8;
-    while (font.pixelSize() > kSmallest
-           && QFontMetrics(font).horizontalAdvance(label.text()) > label.width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label.setFont(font);
-}
 
 // A time field takes two typed characters. The limit holds back typing only: a longer value
 // from a hand-edited file shows whole, so that the frame never claims an hour it does not hold
@@ -107,54 +62,12 @@ const char* const kDeleteQuestion = "Supprimer l'alarme / Delete the alarm ?";
 
 } // namespace
 
-struct Form6Captions {
-    const char* window;
-    const char* Label2;
-    const char* Label1;
-    const char* Command3;
-    const char* Affich;
-    const char* ActifAlarme;
-    const char* Label5;
-    const char* Command1;
-    const char* Command2;
-};
-
-namespace {
-
-constexpr Form6Captions kFrench{"Alarmes quotidiennes",
-                                "Un freeware de Ostrel Vandrecke",
-                                "Alarmes quotidiennes",
-                                "Fermer",
-                                "Afficher un message",
-                                "Alarme active",
-                                "Son :",
-                                "Modifier",
-                                "Restaurer"};
-constexpr Form6Captions kEnglish{"Daily alarms",
-                                 "A freeware of Ostrel Vandrecke",
-                                 "Daily alarms",
-                                 "Close",
-                                 "Display a message-box",
-                                 "Active alarme",
-                                 "Snd :",
-                                 "Modify",
-                                 "Restore"};
-
-// The window was designed with the French texts; only its caption waits for a language.
-constexpr Form6Captions designCaptions()
-{
-    Form6Captions c = kFrench;
-    c.window = "Form6";
-    return c;
-}
-
-} // namespace
-
 Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::Form6)
 {
     Label3 = addLabel(*this, "Label3", 0, 0, 2415, 495, "Horlobronzix");
     setOpaque(*Label3, bgr(0x00C0FFFF));
-    fitOneLine(*Label3, designFont("Arial", 21.75, false, true, true));
+    Label3->setFont(designFont("Arial", 21.75, false, true, true));
+    FitCaption(*Label3);
 
     Label2 = addLabel(*this, "Label2", 0, 480, 2415, 255, {}, Qt::AlignHCenter);
     setOpaque(*Label2, bgr(0x0000FFFF));
@@ -172,7 +85,7 @@ Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::
     connect(Command3_, &QPushButton::clicked, this, &Form6::Command3_Click);
 
     // Beneath the frames, which are created after it.
-    auto* shape = new OutlineShape(this, bgr(0x000000FF), 2);
+    auto* shape = new Shape(this, bgr(0x000000FF), std::nullopt, 2);
     shape->setObjectName("Shape1");
     shape->setGeometry(twipsRect(0, 840, 7575, 4575));
 
@@ -197,7 +110,11 @@ Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::
                                                    : std::string();
         });
 
-    applyCaptions(designCaptions());
+    buildCaptions();
+    // The window was designed with the French texts; only its title waits for a language.
+    captions_.apply(kLangueFrench);
+    setWindowTitle("Form6");
+    fitCaptions();
     setDesignClientSize(7875, 5775);
 
     MettreEnLangue();
@@ -256,30 +173,35 @@ void Form6::buildFrame(int i)
     connect(f.Command2, &QPushButton::clicked, this, [this, i] { Restauration(i + 1); });
 }
 
-void Form6::applyCaptions(const Form6Captions& c)
+void Form6::buildCaptions()
 {
-    setWindowTitle(c.window);
-    Label2->setText(c.Label2);
-    fitOneLine(*Label2, font());
-    Label1->setText(c.Label1);
-    Command3_->setText(c.Command3);
+    captions_.add([this](const QString& title) { setWindowTitle(title); },
+                  {"Daily alarms", "Alarmes quotidiennes"});
+    captions_.add(Label2, {"A freeware of Ostrel Vandrecke", "Un freeware de Ostrel Vandrecke"});
+    captions_.add(Label1, {"Daily alarms", "Alarmes quotidiennes"});
+    captions_.add(Command3_, {"Close", "Fermer"});
     for (Frame& f : frames_) {
-        f.Affich->setText(c.Affich);
-        fitCaption(*f.Affich, kAffichWidth);
-        f.ActifAlarme->setText(c.ActifAlarme);
-        fitCaption(*f.ActifAlarme, kActifWidth);
-        f.Label5->setText(c.Label5);
-        f.Command1->setText(c.Command1);
-        f.Command2->setText(c.Command2);
+        captions_.add(f.Affich, {"Display a message-box", "Afficher un message"});
+        captions_.add(f.ActifAlarme, {"Active alarme", "Alarme active"});
+        captions_.add(f.Label5, {"Snd :", "Son :"});
+        captions_.add(f.Command1, {"Modify", "Modifier"});
+        captions_.add(f.Command2, {"Restore", "Restaurer"});
+    }
+}
+
+void Form6::fitCaptions()
+{
+    FitCaption(*Label2);
+    for (Frame& f : frames_) {
+        GrowToCaption(*f.Affich, twips(kAffichWidth));
+        GrowToCaption(*f.ActifAlarme, twips(kActifWidth));
     }
 }
 
 void Form6::MettreEnLangue()
 {
-    if (state_.settings.langue == 0)
-        applyCaptions(kEnglish);
-    else if (state_.settings.langue == 1)
-        applyCaptions(kFrench);
+    if (captions_.apply(state_.settings.langue))
+        fitCaptions();
 }
 
 void Form6::Restauration(int lequel)

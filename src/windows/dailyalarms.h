@@ -23,8 +23,6 @@ class QScrollBar;
 
 namespace windows {
 
-struct Form6Captions;
-
 class Form6 final : public FormWindow, public SoundReceiver {
 public:
     explicit Form6(startup::ProgramState& state);
@@ -61,7 +59,8 @@ private:
         QPushButton* Command2;
     };
     void buildFrame(int i);
-    void applyCaptions(const Form6Captions& captions);
+    void buildCaptions();
+    void fitCaptions();
     void Command1_Click(int i);
     void Combo1_Click(int index);
     void Command3_Click();
@@ -81,6 +80,7 @@ private:
     std::array<Frame, dailyalarms::kFrameCount> frames_{};
     std::array<int, dailyalarms::kFrameCount> FrameAlarm_{};
     std::unique_ptr<SoundFieldMenu> Contex;
+    CaptionTable captions_;
 };
 
 } // namespace windows

@@ -8,6 +8,8 @@
 #include <QStylePainter>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace windows {
 
 namespace {
@@ -68,6 +70,11 @@ void FitCaption(QWidget& control, int width)
     }
     font.setPixelSize(pixels);
     control.setFont(font);
+}
+
+void GrowToCaption(QWidget& control, int designWidth)
+{
+    control.resize(std::max(designWidth, control.sizeHint().width()), control.height());
 }
 
 void WrappingButton::paintEvent(QPaintEvent*)

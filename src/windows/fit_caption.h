@@ -12,6 +12,10 @@ namespace windows {
 // off in the middle of a word reads wrong. Call it again after every change of text.
 void FitCaption(QWidget& control, int width = -1);
 
+// The other way round for a control with room beside it: it keeps its design width (in
+// pixels) or grows to show its whole caption, at the design size.
+void GrowToCaption(QWidget& control, int designWidth);
+
 // A command button whose caption wraps onto a second line when one is too narrow for it, as
 // the classic buttons do.
 class WrappingButton final : public QPushButton {

@@ -51,45 +51,19 @@ Form4::Form4(startup::ProgramState& state) : FormWindow(state, FormId::Form4)
             [this] { ToggleLanguage(state_, [this] { MettreEnLangue(); }); });
     connect(Command6, &QPushButton::clicked, this, [this] { state_.forms.show(FormId::Form6); });
 
+    captions_.add(Label2, {"A freeware of Ostrel Vandrecke", "Un freeware de Ostrel Vandrecke"});
+    captions_.add(Command2, {"&Start Horlobronzix", "&Lancer Horlobronzix"});
+    captions_.add(Command3, {"&About Horlobronzix", "&A propos de Horlobronzix"});
+    captions_.add(Command4, {"&Exit", "&Quitter"});
+    captions_.add(Command5, {"&FRANCAIS", "&ENGLISH"});
+    captions_.add(Command6, {"&Daily-Alarms...", "Alarmes quoti&diennes..."});
+
     CenterForm(*this);
     Label3->setText(toQt(VersionText()));
     MettreEnLangue();
 }
 
-void Form4::MettreEnLangue()
-{
-    struct Captions {
-        const char* label2;
-        const char* command2;
-        const char* command3;
-        const char* command4;
-        const char* command5;
-        const char* command6;
-    };
-    static constexpr Captions english{"A freeware of Ostrel Vandrecke",
-                                      "&Start Horlobronzix",
-                                      "&About Horlobronzix",
-                                      "&Exit",
-                                      "&FRANCAIS",
-                                      "&Daily-Alarms..."};
-    static constexpr Captions french{"Un freeware de Ostrel Vandrecke",
-                                     "&Lancer Horlobronzix",
-                                     "&A propos de Horlobronzix",
-                                     "&Quitter",
-                                     "&ENGLISH",
-                                     "Alarmes quoti&diennes..."};
-    const Captions* captions = state_.settings.langue == 0 ? &english
-        : state_.settings.langue == 1                      ? &french
-                                                           : nullptr;
-    if (!captions)
-        return;
-    Label2->setText(QString::fromUtf8(captions->label2));
-    Command2->setText(QString::fromUtf8(captions->command2));
-    Command3->setText(QString::fromUtf8(captions->command3));
-    Command4->setText(QString::fromUtf8(captions->command4));
-    Command5->setText(QString::fromUtf8(captions->command5));
-    Command6->setText(QString::fromUtf8(captions->command6));
-}
+void Form4::MettreEnLangue() { captions_.apply(state_.settings.langue); }
 
 void Form4::Command2_Click()
 {

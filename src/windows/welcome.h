@@ -28,6 +28,7 @@ private:
     QPushButton* Command4;
     QPushButton* Command5;
     QPushButton* Command6;
+    CaptionTable captions_;
 };
 
 } // namespace windows

@@ -72,13 +72,6 @@ TEST(LogOnList, EmptyEntryIsFoundInAnyNonEmptyListAndRemovesOnlyAFinalComma)
     EXPECT_EQ(ListWithoutEntry(",A.EXE", ""), ",A.EXE");
 }
 
-TEST(EntryPath, OneSlashBetweenFolderAndFileName)
-{
-    EXPECT_EQ(EntryPathFor("/opt/tintalex", "tintalex"), "/opt/tintalex/tintalex");
-    EXPECT_EQ(EntryPathFor("/", "tintalex"), "/tintalex");
-    EXPECT_EQ(EntryPathFor("/opt/tintalex/", "tintalex"), "/opt/tintalex/tintalex");
-}
-
 TEST(ShortPath, ExistingPathStaysMissingPathFails)
 {
     const auto file = testenv::root() / "a folder with blanks" / "clock";

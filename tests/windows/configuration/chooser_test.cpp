@@ -58,13 +58,6 @@ struct Chooser : WindowTest {
     int placeIndex(const QString& path) { return drives().findData(path); }
 };
 
-TEST(JoinFolderAndFile, OneSlashEvenAtTheRoot)
-{
-    EXPECT_EQ(windows::JoinFolderAndFile("/home/me/sons", "DING.WAV"), "/home/me/sons/DING.WAV");
-    EXPECT_EQ(windows::JoinFolderAndFile("/", "DING.WAV"), "/DING.WAV");
-    EXPECT_EQ(windows::JoinFolderAndFile("/media/usb", ""), "/media/usb/");
-}
-
 TEST_F(Chooser, OpensOnTheCurrentFolderListingWavAndMidInAnyCase)
 {
     open();
