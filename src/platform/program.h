@@ -15,7 +15,7 @@ std::filesystem::path currentFolder();
 bool setCurrentFolder(const std::filesystem::path& folder);
 
 // Held for as long as this process is the one running instance of its program. The lock is
-// keyed on the program's own path and lives in $XDG_RUNTIME_DIR (private to the user).
+// instanceFilePath(programPath, ".lock"): one per user and program path.
 class SingleInstance {
 public:
     // Takes the lock for the program at programPath; alreadyRunning() tells if another had it.
@@ -30,11 +30,15 @@ private:
     bool alreadyRunning_ = false;
 };
 
-// The folder for per-user runtime files: $XDG_RUNTIME_DIR, else the settings folder.
+// The folder for per-user runtime files, one nobody else can write to: $XDG_RUNTIME_DIR when
+// it is a folder of this user closed to others, else our own private folder under the cache
+// folder ($XDG_CACHE_HOME or ~/.cache)/tintalex, made on demand. Empty when neither is
+// private: callers then go without their runtime files rather than use a shared place.
 std::filesystem::path runtimeFolder();
 
-// A runtime file of the program at programPath (the instance lock, the request socket), in
-// runtimeFolder(), which it creates when missing.
+// A runtime file that belongs to one running instance (its lock, its socket): in
+// runtimeFolder(), named for this user and the program's own path, so two installed copies or
+// two users never meet, ending in suffix (".lock", ".sock"). Empty when runtimeFolder() is.
 std::filesystem::path instanceFilePath(const std::filesystem::path& programPath,
                                        const std::string& suffix);
 
