@@ -1,10 +1,12 @@
 #include "platform/profile.h"
 
+#include "platform/atomic_file.h"
+#include "platform/log.h"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <string_view>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -15,18 +17,23 @@ namespace {
 
 struct Line {
     std::string text; // without its line break
-    std::string eol; // "\r\n", "\n", or "" for a last line with no break
+    std::string eol; // "\r\n", "\n", "\r", or "" for a last line with no break
 };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view trimmedEnd(std::string_view s)
+{
+    while (!s.empty() && isBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
 
 std::string_view trimmed(std::string_view s)
 {
     while (!s.empty() && isBlank(s.front()))
         s.remove_prefix(1);
-    while (!s.empty() && (isBlank(s.back()) || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return trimmedEnd(s);
 }
 
 bool sameName(std::string_view a, std::string_view b)
@@ -44,12 +51,15 @@ bool sameName(std::string_view a, std::string_view b)
 // The whole file, or nothing when it is missing, not a regular file or unreadable.
 std::optional<std::string> readAll(const std::filesystem::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opening without waiting: a FIFO or a device at the name would otherwise hold the
+    // program until someone writes to it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     struct stat st {};
     std::optional<std::string> content;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+        && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0) {
         std::string bytes;
         bytes.reserve(static_cast<std::size_t>(st.st_size));
         char buffer[65536];
@@ -63,19 +73,23 @@ std::optional<std::string> readAll(const std::filesystem::path& path)
     return content;
 }
 
+// Lines end in LF, CR LF or a lone CR (files from older Macs and from editors that keep
+// them); each line keeps its own ending, so a write leaves the others byte for byte.
 std::vector<Line> splitLines(const std::string& content)
 {
     std::vector<Line> lines;
     std::size_t start = 0;
     while (start < content.size()) {
-        const std::size_t nl = content.find('\n', start);
-        if (nl == std::string::npos) {
+        const std::size_t end = content.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
             lines.push_back({content.substr(start), ""});
             break;
         }
-        const bool crlf = nl > start && content[nl - 1] == '\r';
-        lines.push_back({content.substr(start, nl - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
-        start = nl + 1;
+        const bool crlf = content[end] == '\r' && end + 1 < content.size()
+            && content[end + 1] == '\n';
+        const std::size_t next = end + (crlf ? 2 : 1);
+        lines.push_back({content.substr(start, end - start), content.substr(end, next - end)});
+        start = next;
     }
     return lines;
 }
@@ -141,62 +155,6 @@ std::string valueOf(std::string_view line)
     return std::string(v.substr(0, v.find('\0')));
 }
 
-// Serialises writers of the folder's profile files across processes. Locking the folder
-// itself leaves no lock file behind.
-class FolderLock {
-public:
-    explicit FolderLock(const std::filesystem::path& folder)
-        : fd_(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
-    {
-        if (fd_ >= 0)
-            ::flock(fd_, LOCK_EX);
-    }
-    ~FolderLock()
-    {
-        if (fd_ >= 0)
-            ::close(fd_); // closing releases the lock
-    }
-    FolderLock(const FolderLock&) = delete;
-    FolderLock& operator=(const FolderLock&) = delete;
-    bool held() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-bool writeAll(int fd, const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Replaces the file by a complete new one: a crash leaves the old file or the new, never half.
-bool replaceFile(const std::filesystem::path& path, const std::string& bytes, mode_t mode)
-{
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    const bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
 } // namespace
 
 std::filesystem::path windowsFolder()
@@ -221,7 +179,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 {
     if (bufferSize == 0)
         return {};
-    std::string value = defaultValue;
+    std::string value(trimmedEnd(defaultValue));
     if (auto content = readAll(profilePath(file))) {
         const std::vector<Line> lines = splitLines(*content);
         const Place place = locate(lines, section, key);
@@ -239,32 +197,33 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     // A line break would end the line early and let the rest stand as keys or sections of
     // their own; such a text cannot be stored, so the file is left as it is.
     for (const std::string* text : {&section, &key, &value})
-        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+        if (text->find_first_of(std::string("\r\n\0", 3)) != std::string::npos) {
+            qCWarning(logSettings, "cannot write [%s] %s in %s: a line break or NUL in the text",
+                      section.c_str(), key.c_str(), file.c_str());
             return false;
+        }
 
-    std::filesystem::path path = profilePath(file);
-    std::error_code ec;
-    // Write through a link (a settings file kept elsewhere) rather than replacing the link.
-    if (std::filesystem::is_symlink(path, ec)) {
-        path = std::filesystem::canonical(path, ec);
-        if (ec)
-            return false;
+    const std::filesystem::path path = writeTarget(profilePath(file));
+    if (path.empty()) {
+        qCWarning(logSettings, "cannot write %s: its link leads nowhere", file.c_str());
+        return false;
     }
+    std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-
-    FolderLock lock(path.parent_path());
-    if (!lock.held())
+    LockedFolder folder(path.parent_path());
+    if (!folder.held())
         return false;
 
     std::string content;
-    mode_t mode = 0644;
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::lstat(path.c_str(), &st) == 0) {
         auto existing = readAll(path);
-        if (!existing)
-            return false; // a file we cannot read is never replaced: its content would be lost
+        if (!existing) {
+            // A file we cannot read is never replaced: its content would be lost.
+            qCWarning(logSettings, "cannot write %s: it cannot be read as a file", path.c_str());
+            return false;
+        }
         content = std::move(*existing);
-        mode = st.st_mode & 07777;
     }
 
     std::vector<Line> lines = splitLines(content);
@@ -298,7 +257,7 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     out.reserve(content.size() + entry.size() + section.size() + 8);
     for (const Line& line : lines)
         out += line.text + line.eol;
-    return replaceFile(path, out, mode);
+    return folder.replace(path.filename().string(), out);
 }
 
 } // namespace platform

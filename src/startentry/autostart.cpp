@@ -1,8 +1,10 @@
 #include "startentry/autostart.h"
 
+#include "platform/atomic_file.h"
+#include "platform/log.h"
 #include "platform/profile.h"
 
-#include <fstream>
+#include <QUtf8StringView>
 #include <system_error>
 
 namespace startentry {
@@ -41,31 +43,6 @@ std::string desktopValue(const std::string& text)
     return value;
 }
 
-bool writeAtomically(const std::filesystem::path& file, const std::string& text)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec)
-        return false;
-    const std::filesystem::path temporary = file.string() + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 std::filesystem::path AutostartFile()
@@ -74,8 +51,10 @@ std::filesystem::path AutostartFile()
     return platform::windowsFolder().parent_path() / "autostart" / "tintalex.desktop";
 }
 
-std::string DesktopEntryText(const std::string& programPath)
+std::optional<std::string> DesktopEntryText(const std::string& programPath)
 {
+    if (!QUtf8StringView(programPath).isValidUtf8())
+        return std::nullopt;
     return "[Desktop Entry]\n"
            "Type=Application\n"
            "Name=Horlobronzix\n"
@@ -89,8 +68,15 @@ std::string DesktopEntryText(const std::string& programPath)
 bool MirrorAutostart(bool present, const std::string& programPath)
 {
     const std::filesystem::path file = AutostartFile();
-    if (present)
-        return writeAtomically(file, DesktopEntryText(programPath));
+    if (present) {
+        const std::optional<std::string> text = DesktopEntryText(programPath);
+        if (!text) {
+            qCWarning(logStartEntry, "cannot write %s: the program's path is not UTF-8",
+                      file.c_str());
+            return false;
+        }
+        return platform::writeFileAtomically(file, *text);
+    }
     std::error_code ec;
     std::filesystem::remove(file, ec);
     return !ec;

@@ -56,6 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"key of another section", "[other]\na=1\n[chimes]\n", "chimes", "a", ""},
         ReadCase{"missing section", "[other]\na=1\n", "chimes", "a", ""},
         ReadCase{"CRLF lines", "[chimes]\r\na=1\r\nb=2\r\n", "chimes", "b", "2"},
+        ReadCase{"CR-only lines", "[chimes]\ra=1\rb=2\r", "chimes", "b", "2"},
+        ReadCase{"CR-only lines, other section", "[x]\rb=1\r[chimes]\rb=2", "chimes", "b", "2"},
+        ReadCase{"mixed line ends", "[chimes]\na=1\r\rb=2\r\nc=3", "chimes", "c", "3"},
         ReadCase{"no final line break", "[chimes]\na=last", "chimes", "a", "last"},
         ReadCase{"empty value", "[chimes]\nSonAlarm2=\n", "chimes", "SonAlarm2", ""},
         ReadCase{"value with equals sign", "[chimes]\na=b=c\n", "chimes", "a", "b=c"},
@@ -63,10 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "ab"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-TEST(Profile, MissingFileGivesTheDefault)
+TEST(Profile, MissingKeyGivesTheDefaultWithoutTrailingBlanks)
 {
     EXPECT_EQ(read("chimes", "a"), "");
-    EXPECT_EQ(GetPrivateProfileString("chimes", "a", "dflt", 255, "none.ini"), "dflt");
+    testenv::writeFile("t.ini", "[chimes]\nb=1\n");
+    for (const char* file : {"none.ini", "t.ini"}) {
+        EXPECT_EQ(GetPrivateProfileString("chimes", "a", "dflt", 255, file), "dflt");
+        EXPECT_EQ(GetPrivateProfileString("chimes", "a", " d f  \t ", 255, file), " d f");
+        EXPECT_EQ(GetPrivateProfileString("chimes", "a", "   ", 255, file), "");
+        EXPECT_EQ(GetPrivateProfileString("chimes", "a", "dflt  ", 3, file), "df");
+    }
 }
 
 TEST(Profile, LongValueIsCutToTheBuffer)
@@ -118,6 +127,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "chimes", "k", "v", "[windows]\r\nload=\r\n[chimes]\r\nk=v\r\n"},
                       WriteCase{"CRLF replace", "[windows]\r\nrun=x\r\nload=a\r\n", "windows",
                                 "load", "a b", "[windows]\r\nrun=x\r\nload=a b\r\n"},
+                      WriteCase{"CR-only new key", "[chimes]\ra=1\r[x]\r", "chimes", "b", "2",
+                                "[chimes]\ra=1\rb=2\r[x]\r"},
+                      WriteCase{"CR-only replace", "[chimes]\ra=1\rb=2", "chimes", "a", "9",
+                                "[chimes]\ra=9\rb=2"},
+                      WriteCase{"CR-only new section", "[x]\ra=1", "chimes", "b", "2",
+                                "[x]\ra=1\r[chimes]\rb=2\r"},
                       WriteCase{"no final line break", "[chimes]\na=1", "chimes", "b", "2",
                                 "[chimes]\na=1\nb=2\n"},
                       WriteCase{"first of two sections", "[chimes]\na=1\n[chimes]\na=2\n", "chimes",
@@ -184,6 +199,22 @@ TEST(Profile, AFolderOrAnUnreadableFileIsLeftAlone)
     EXPECT_EQ(testenv::readFile("locked.ini"), "[chimes]\na=1\n");
 }
 
+// A FIFO or a device at a profile's name must not hold the program: it reads as missing and
+// is never written over.
+TEST(Profile, AFileThatIsNotRegularNeverBlocks)
+{
+    const std::filesystem::path fifo = testenv::settingsFolder() / "fifo.ini";
+    std::filesystem::create_directories(fifo.parent_path());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    alarm(20); // a blocked open ends the test instead of hanging it
+    for (const std::string& file : {fifo.string(), std::string("/dev/zero")}) {
+        EXPECT_EQ(GetPrivateProfileString("chimes", "a", "dflt", 255, file), "dflt") << file;
+        EXPECT_FALSE(WritePrivateProfileString("chimes", "a", "1", file)) << file;
+    }
+    alarm(0);
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
 TEST(Profile, TwoProcessesWritingTheirOwnKeysLoseNone)
 {
     constexpr int kWrites = 300;
@@ -220,6 +251,16 @@ TEST(Profile, AWriterKilledAtAnyMomentLeavesAWholeFile)
         const std::string newContent = "[chimes]\nkeep=2\n" + std::string(200000, ';') + "\n";
         ASSERT_TRUE(now == oldContent || now == newContent) << "torn after attempt " << attempt;
     }
+    // Each kill may leave a temporary copy; the next write clears what the dead left.
+    const auto leftovers = [] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(testenv::settingsFolder()))
+            count += entry.path().filename().string().starts_with(".kill.ini.");
+        return count;
+    };
+    EXPECT_LE(leftovers(), 1);
+    EXPECT_TRUE(WritePrivateProfileString("chimes", "keep", "3", "kill.ini"));
+    EXPECT_EQ(leftovers(), 0);
 }
 
 } // namespace
