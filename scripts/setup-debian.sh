@@ -20,6 +20,8 @@ packages=(
     pulseaudio pulseaudio-utils
     # the Debian package: building it, and the checks Debian and the desktops apply to it
     dpkg-dev file lintian appstream desktop-file-utils man-db debootstrap
+    # fuzzing with libFuzzer under the sanitizers
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -4,11 +4,15 @@
 #include "platform/log.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -36,20 +40,31 @@ std::string_view trimmed(std::string_view s)
     return trimmedEnd(s);
 }
 
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+
 bool sameName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i]))
             return false;
-    }
     return true;
 }
 
-// The whole file, or nothing when it is missing, not a regular file or unreadable.
-std::optional<std::string> readAll(const std::filesystem::path& path)
+// A name as sameName sees it, for looking it up.
+std::string foldedName(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = lowerAscii(c);
+    return folded;
+}
+
+// The whole file, or nothing when it is missing, not a regular file or unreadable. identity,
+// when given, receives the file's status as it was before the first byte was read.
+std::optional<std::string> readAll(const std::filesystem::path& path,
+                                   struct stat* identity = nullptr)
 {
     // Opening without waiting: a FIFO or a device at the name would otherwise hold the
     // program until someone writes to it.
@@ -68,29 +83,38 @@ std::optional<std::string> readAll(const std::filesystem::path& path)
             bytes.append(buffer, static_cast<std::size_t>(n));
         if (n == 0)
             content = std::move(bytes);
+        if (identity)
+            *identity = st;
     }
     ::close(fd);
     return content;
 }
 
-// Lines end in LF, CR LF or a lone CR (files from older Macs and from editors that keep
-// them); each line keeps its own ending, so a write leaves the others byte for byte.
-std::vector<Line> splitLines(const std::string& content)
+// Calls f(text, eol) for each line. Lines end in LF, CR LF or a lone CR (files from older
+// Macs and from editors that keep them); each line keeps its own ending, so a write leaves the
+// others byte for byte.
+template <typename F> void forEachLine(std::string_view content, F f)
 {
-    std::vector<Line> lines;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        const std::size_t end = content.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back({content.substr(start), ""});
-            break;
+    while (!content.empty()) {
+        const std::size_t end = content.find_first_of("\r\n");
+        if (end == std::string_view::npos) {
+            f(content, std::string_view());
+            return;
         }
         const bool crlf = content[end] == '\r' && end + 1 < content.size()
             && content[end + 1] == '\n';
         const std::size_t next = end + (crlf ? 2 : 1);
-        lines.push_back({content.substr(start, end - start), content.substr(end, next - end)});
-        start = next;
+        f(content.substr(0, end), content.substr(end, next - end));
+        content.remove_prefix(next);
     }
+}
+
+std::vector<Line> splitLines(std::string_view content)
+{
+    std::vector<Line> lines;
+    forEachLine(content, [&lines](std::string_view text, std::string_view eol) {
+        lines.push_back({std::string(text), std::string(eol)});
+    });
     return lines;
 }
 
@@ -155,6 +179,100 @@ std::string valueOf(std::string_view line)
     return std::string(v.substr(0, v.find('\0')));
 }
 
+// A profile file as last read, with every key a read can find: the first section of each name
+// and, in it, the first line of each key, as locate() would find them. It stands for the file
+// for as long as the file on disk is the same one, so the dozens of reads at start-up parse a
+// file once, however big.
+struct ParsedProfile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    std::string content; // what the lines below point into
+    std::unordered_map<std::string, std::unordered_map<std::string, std::string_view>> keys;
+
+    bool describes(const struct stat& st) const
+    {
+        return st.st_dev == device && st.st_ino == inode && st.st_size == size
+            && st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
+    }
+};
+
+std::shared_ptr<const ParsedProfile> parse(std::string content, const struct stat& st)
+{
+    auto parsed = std::make_shared<ParsedProfile>();
+    parsed->device = st.st_dev;
+    parsed->inode = st.st_ino;
+    parsed->size = st.st_size;
+    parsed->modified = st.st_mtim;
+    parsed->content = std::move(content);
+    std::unordered_map<std::string, std::string_view>* current = nullptr;
+    forEachLine(parsed->content, [&](std::string_view text, std::string_view) {
+        if (auto name = sectionName(text)) {
+            auto [it, first] = parsed->keys.try_emplace(foldedName(*name));
+            current = first ? &it->second : nullptr; // a repeated section is never consulted
+        } else if (auto key = keyName(text); key && current) {
+            current->try_emplace(foldedName(*key), text);
+        }
+    });
+    return parsed;
+}
+
+// A file changed within this many seconds may change again without its time stamp moving, on
+// file systems that count time coarsely (FAT counts in 2 s): such a file is read afresh.
+constexpr time_t kSettledSeconds = 2;
+
+bool settled(const struct stat& st)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_mtim.tv_sec > kSettledSeconds;
+}
+
+class ProfileCache {
+public:
+    // The file at path as it is now, parsed; nothing when it is missing or not a regular file.
+    std::shared_ptr<const ParsedProfile> get(const std::filesystem::path& path)
+    {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            std::lock_guard lock(mutex_);
+            auto it = files_.find(path.native());
+            if (it != files_.end() && it->second->describes(st))
+                return it->second;
+        }
+        auto content = readAll(path, &st);
+        if (!content)
+            return nullptr;
+        auto parsed = parse(std::move(*content), st);
+        if (settled(st)) {
+            std::lock_guard lock(mutex_);
+            if (files_.size() >= kFiles)
+                files_.clear();
+            files_[path.native()] = parsed;
+        }
+        return parsed;
+    }
+
+    void forgetAll()
+    {
+        std::lock_guard lock(mutex_);
+        files_.clear();
+    }
+
+private:
+    // The program reads two files (its settings and win.ini); a few more cost little.
+    static constexpr std::size_t kFiles = 4;
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::shared_ptr<const ParsedProfile>> files_;
+};
+
+ProfileCache& profileCache()
+{
+    static ProfileCache cache;
+    return cache;
+}
+
 } // namespace
 
 std::filesystem::path windowsFolder()
@@ -180,11 +298,13 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     if (bufferSize == 0)
         return {};
     std::string value(trimmedEnd(defaultValue));
-    if (auto content = readAll(profilePath(file))) {
-        const std::vector<Line> lines = splitLines(*content);
-        const Place place = locate(lines, section, key);
-        if (place.key)
-            value = valueOf(lines[*place.key].text);
+    if (const auto parsed = profileCache().get(profilePath(file))) {
+        const auto inSection = parsed->keys.find(foldedName(section));
+        if (inSection != parsed->keys.end()) {
+            const auto line = inSection->second.find(foldedName(key));
+            if (line != inSection->second.end())
+                value = valueOf(line->second);
+        }
     }
     if (value.size() > bufferSize - 1)
         value.resize(bufferSize - 1);
@@ -257,7 +377,9 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
     out.reserve(content.size() + entry.size() + section.size() + 8);
     for (const Line& line : lines)
         out += line.text + line.eol;
-    return folder.replace(path.filename().string(), out);
+    const bool written = folder.replace(path.filename().string(), out);
+    profileCache().forgetAll();
+    return written;
 }
 
 } // namespace platform

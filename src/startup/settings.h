@@ -36,7 +36,9 @@ struct Settings {
 // value comes back cut; missing file, section or key give the empty text.
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& file);
 
-// Writes one key; false when the value did not reach the file.
+// Writes one key; false when it did not reach the file (full disk, read-only folder, a file
+// that cannot be read back, a line break in a text), which the log then explains. The program
+// shows its users nothing of it unless a window says so.
 bool WriteIni(const std::string& section, const std::string& key, const std::string& value,
               const std::string& file);
 

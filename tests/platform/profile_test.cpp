@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <sys/stat.h>
@@ -213,6 +216,82 @@ TEST(Profile, AFileThatIsNotRegularNeverBlocks)
     }
     alarm(0);
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// Reads remember a parsed file for as long as it is the same file on disk: same identity, size
+// and time stamp, and old enough that its time stamp would have moved with any change.
+struct Change {
+    const char* what;
+    std::function<void(const std::filesystem::path& file)> apply;
+    const char* seen;
+};
+
+void PrintTo(const Change& c, std::ostream* out) { *out << c.what; }
+
+class ProfileCache : public ::testing::TestWithParam<Change> {};
+
+void setModified(const std::filesystem::path& file, std::time_t when)
+{
+    const timespec times[2] = {{when, 0}, {when, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+}
+
+constexpr std::time_t kAnHourAgo = 3600;
+
+TEST_P(ProfileCache, ReadsFollowTheFile)
+{
+    const std::filesystem::path file = testenv::settingsFolder() / "t.ini";
+    testenv::writeFile(file, "[chimes]\na=1\n");
+    const std::time_t old = std::time(nullptr) - kAnHourAgo;
+    setModified(file, old);
+    ASSERT_EQ(read("chimes", "a"), "1");
+    GetParam().apply(file);
+    EXPECT_EQ(read("chimes", "a"), GetParam().seen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProfileCache,
+    ::testing::Values(
+        Change{"our own write",
+               [](const auto&) { WritePrivateProfileString("chimes", "a", "2", "t.ini"); }, "2"},
+        Change{"edited in place, another size",
+               [](const auto& file) {
+                   testenv::writeFile(file, "[chimes]\na=22\n");
+                   setModified(file, std::time(nullptr) - kAnHourAgo);
+               },
+               "22"},
+        Change{"replaced by a file of the same size and time",
+               [](const auto& file) {
+                   const auto other = file.parent_path() / "other";
+                   testenv::writeFile(other, "[chimes]\na=2\n");
+                   setModified(other, std::time(nullptr) - kAnHourAgo);
+                   std::filesystem::rename(other, file);
+               },
+               "2"},
+        Change{"edited in place, same size, time stamp moved",
+               [](const auto& file) { testenv::writeFile(file, "[chimes]\na=2\n"); }, "2"},
+        Change{"removed", [](const auto& file) { std::filesystem::remove(file); }, ""},
+        // Nothing a file system shows has changed: the parsed file is used again.
+        Change{"same identity, size and time",
+               [](const auto& file) {
+                   testenv::writeFile(file, "[chimes]\na=2\n");
+                   setModified(file, std::time(nullptr) - kAnHourAgo);
+               },
+               "1"}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A file changed moments ago can change again within one tick of a coarse clock: it is read
+// afresh each time until it has settled.
+TEST(Profile, AFreshFileIsReadAgainEvenIfItLooksUnchanged)
+{
+    const std::filesystem::path file = testenv::settingsFolder() / "t.ini";
+    testenv::writeFile(file, "[chimes]\na=1\n");
+    const std::time_t now = std::time(nullptr);
+    setModified(file, now);
+    ASSERT_EQ(read("chimes", "a"), "1");
+    testenv::writeFile(file, "[chimes]\na=2\n");
+    setModified(file, now);
+    EXPECT_EQ(read("chimes", "a"), "2");
 }
 
 TEST(Profile, TwoProcessesWritingTheirOwnKeysLoseNone)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 using namespace startup;
@@ -122,6 +123,17 @@ TEST(Settings, NumbersAreWrittenWithTheSignPosition)
     WriteSettingNumber("langue", -1);
     EXPECT_EQ(testenv::readFile(kSettingsFile), "[chimes]\nactifs= 1\nlangue=-1\n");
     EXPECT_EQ(ReadSettingNumber("langue"), -1);
+}
+
+TEST(Settings, WritesSayWhetherTheyReachedTheFile)
+{
+    EXPECT_TRUE(WriteSettingNumber("actifs", 1));
+    EXPECT_TRUE(WriteSettingText("sonheures", "h.wav"));
+    EXPECT_FALSE(WriteSettingText("sonheures", "h.wav\n[windows]"));
+    testenv::resetSettings();
+    std::filesystem::create_directories(testenv::settingsFolder() / kSettingsFile);
+    EXPECT_FALSE(WriteSettingNumber("actifs", 1));
+    EXPECT_FALSE(WriteSettingText("sonheures", "h.wav"));
 }
 
 TEST(Settings, LongSoundPathComesBackCut)

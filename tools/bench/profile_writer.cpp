@@ -1,0 +1,15 @@
+// Writes one key of a settings file over and over (or [count] times), for profile_kills.sh to
+// kill mid-write.
+#include "platform/profile.h"
+
+#include <cstdlib>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const unsigned long count = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 0;
+    for (unsigned long i = 0; count == 0 || i < count; ++i)
+        platform::WritePrivateProfileString("chimes", "keep", std::to_string(i % 10), argv[1]);
+}
