@@ -46,6 +46,7 @@ kill -0 "$clock" || fail "the clock ended after No"
 
 "$BIN/tintalex" /STOP || fail "/STOP failed"
 question=$(wait_window Horlobronzix 20) || fail "/STOP brought no stop question"
+sleep 1.5 # the question ignores keys for its first second, so only a person answers it
 press_in "$question" Return # Yes: the welcome window opens
 welcome=$(wait_window 'Welcome / Bienvenue') || fail "Yes opened no welcome window"
 pass "/STOP: the stop question; Yes opens the welcome window"

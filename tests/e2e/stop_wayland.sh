@@ -16,6 +16,7 @@ clock_env=(QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy DISPLAY="$SWAY_X_DISPLA
 # With no clock running, /STOP says so and ends.
 bg_as_user "${clock_env[@]}" "$DESKTOP_BIN/tintalex" /STOP
 sway_wait_window '!!' 30 >/dev/null || fail "/STOP with no clock said nothing"
+sleep 1.5 # boxes ignore keys for their first second
 as_user wtype -k Return
 wait_gone "$STARTED_PID" 20 || fail "/STOP with no clock did not end after its box"
 pass "/STOP with no clock running: a box says so"
@@ -35,7 +36,8 @@ sway_wait_window Horlobronzix 20 >/dev/null || fail "/STOP brought no stop quest
 [[ -n $shots ]] && sway_screenshot "$shots/stop-question-sway.png"
 pass "/STOP with a Wayland terminal in front: the stop question"
 
-# Yes is the question's default button.
+# Yes is the question's default button; the question ignores keys for its first second.
+sleep 1.5
 as_user wtype -k Return
 sway_wait_window 'Welcome / Bienvenue' 20 >/dev/null || fail "Yes opened no welcome window"
 pass "Yes: the welcome window"
