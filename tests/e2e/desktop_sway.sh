@@ -11,7 +11,6 @@ notes=$DESKTOP_HOME/notifications
 notification_standin "$notes"
 shots=${TINTALEX_E2E_SHOTS:-}
 [[ -n $shots ]] && mkdir -p "$shots"
-FAKELIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
 
 run_program() {
     bg_as_user QT_QPA_PLATFORM=wayland "$@" "$DESKTOP_BIN/tintalex" "${args[@]}" \
@@ -47,8 +46,8 @@ printf '[chimes]\nNomAlarm1=Tea & cake\nHeureAlarm1= 7\nMinuteAlarm1= 31\nActifA
     >"$DESKTOP_HOME/config/tintalex/zvq123.ini"
 chown -R "$DESKTOP_USER:" "$DESKTOP_HOME/config"
 args=()
-run_program LD_PRELOAD=$FAKELIB "FAKETIME=@2026-12-14 07:30:56" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-    SDL_AUDIODRIVER=dummy
+fake_clock "2026-12-14 07:30:56"
+run_program "${FAKE_CLOCK[@]}" SDL_AUDIODRIVER=dummy
 sway_wait_window "HORLOBRONZIX  7:31" 60 >/dev/null || {
     cat "$DESKTOP_HOME/program.log" >&2
     fail "no alarm box"

@@ -5,7 +5,6 @@
 # appears while a person can still answer it a moment later.
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/desktops.bash"
-FAKELIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
 export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 mkdir -p "$XDG_CONFIG_HOME/tintalex"
@@ -32,8 +31,8 @@ for wm in ${TINTALEX_E2E_WMS:-xfwm4}; do
     wait_gone "$pid" || fail "$wm: the program did not end"
 
     # The engine, a few seconds before a 07:31 alarm with a message.
-    LD_PRELOAD=$FAKELIB FAKETIME="@2026-12-14 07:30:57" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        "$BIN/tintalex" 2>>"$WORK/program.log" &
+    fake_clock "2026-12-14 07:30:57"
+    env "${FAKE_CLOCK[@]}" "$BIN/tintalex" 2>>"$WORK/program.log" &
     pid=$!
     box=$(wait_window 'HORLOBRONZIX  7:31' 60) || fail "$wm: no alarm box"
     # Someone typing into another program presses Enter, Space and Escape just then.

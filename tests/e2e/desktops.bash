@@ -12,6 +12,7 @@
 #   sway_tree                     the compositor's window tree (JSON)
 #   sway_wait_window TITLE [S]    waits up to S seconds (default 30) for a window titled TITLE
 #   sway_screenshot FILE          the whole output, as PNG
+#   sway_key KEY                  types KEY (an XKB key name) into the focused window
 #   x11_start WM                  Xvfb on a free display with WM (xfwm4, mutter, kwin) and a
 #                                 private session bus, all as root; sets DISPLAY and
 #                                 DBUS_SESSION_BUS_ADDRESS
@@ -172,6 +173,11 @@ sway_wait_window() {
     done
     return 1
 }
+
+# The headless seat has no keyboard of its own: each wtype brings one, and the focused program
+# binds it only once it appears. A key pressed at once reaches the program as "already down"
+# when it binds, which Qt ignores; so wtype waits a moment before it presses.
+sway_key() { as_user wtype -s 500 -k "$1"; }
 
 sway_screenshot() {
     as_user grim "$DESKTOP_HOME/shot.png" || return 1

@@ -12,7 +12,9 @@ xev -event keyboard -name keyreader >"$WORK/keys.log" 2>&1 &
 reader=$(wait_window keyreader) || fail "no key reader window"
 xdotool windowactivate --sync "$reader" 2>/dev/null || xdotool windowfocus "$reader"
 
-"$BIN/tintalex" &
+# Far from any chime: a strike would hold the engine's next look at the keys for a minute.
+fake_clock "2026-12-14 10:20:00"
+env "${FAKE_CLOCK[@]}" "$BIN/tintalex" &
 clock=$!
 socket_ready() {
     for ((i = 0; i < 300; i++)); do

@@ -17,10 +17,12 @@ clock_env=(QT_QPA_PLATFORM=wayland SDL_AUDIODRIVER=dummy DISPLAY="$SWAY_X_DISPLA
 bg_as_user "${clock_env[@]}" "$DESKTOP_BIN/tintalex" /STOP
 sway_wait_window '!!' 30 >/dev/null || fail "/STOP with no clock said nothing"
 sleep 1.5 # boxes ignore keys for their first second
-as_user wtype -k Return
+sway_key Return
 wait_gone "$STARTED_PID" 20 || fail "/STOP with no clock did not end after its box"
 pass "/STOP with no clock running: a box says so"
-bg_as_user "${clock_env[@]}" "$DESKTOP_BIN/tintalex" 2>"$WORK/clock.log"
+# Far from any chime: a strike would hold the engine's next look at the keys for a minute.
+fake_clock "2026-12-14 10:20:00"
+bg_as_user "${clock_env[@]}" "${FAKE_CLOCK[@]}" "$DESKTOP_BIN/tintalex" 2>"$WORK/clock.log"
 for ((i = 0; i < 300; i++)); do
     compgen -G "$DESKTOP_RUN/tintalex-*.socket" >/dev/null && break
     sleep 0.1
@@ -38,6 +40,6 @@ pass "/STOP with a Wayland terminal in front: the stop question"
 
 # Yes is the question's default button; the question ignores keys for its first second.
 sleep 1.5
-as_user wtype -k Return
+sway_key Return
 sway_wait_window 'Welcome / Bienvenue' 20 >/dev/null || fail "Yes opened no welcome window"
 pass "Yes: the welcome window"
