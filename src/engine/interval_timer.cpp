@@ -1,21 +1,44 @@
 #include "engine/interval_timer.h"
 
+#include "platform/due_moment.h"
+
+#include <algorithm>
+
 namespace engine {
 
 IntervalTimer::IntervalTimer(std::function<void()> onTick)
 {
     timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, std::move(onTick));
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, onTick = std::move(onTick)] {
+        const platform::DueMoment due(tickDue());
+        onTick();
+    });
 }
 
 void IntervalTimer::setInterval(int milliseconds)
 {
     interval_ = milliseconds;
+    started_ = Clock::now();
+    ticks_ = 0;
     // Qt would run a 0 ms timer as fast as it can; here 0 means idle.
     if (milliseconds == 0)
         timer_.stop();
     else
         timer_.start(milliseconds);
+}
+
+IntervalTimer::Clock::time_point IntervalTimer::tickDue()
+{
+    const Clock::time_point now = Clock::now();
+    const std::chrono::milliseconds interval(interval_);
+    Clock::time_point due = started_ + ++ticks_ * interval;
+    if (now - due >= interval) {
+        started_ = now;
+        ticks_ = 0;
+        return now;
+    }
+    // A tick never runs early by more than the timer's rounding: never dated after it ran.
+    return std::min(due, now);
 }
 
 } // namespace engine

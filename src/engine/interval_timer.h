@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include <chrono>
 #include <functional>
 
 namespace engine {
@@ -9,7 +10,8 @@ namespace engine {
 // A timer driven by its interval alone: 0 stops it, and setting any other value starts the
 // wait afresh from that moment, even when the value is the one it already had. It keeps to
 // the millisecond, since the strokes of the hour are heard one after another and the default
-// coarse timers may drift by a twentieth of the interval.
+// coarse timers may drift by a twentieth of the interval. While a tick runs, what it asks for
+// is dated to the moment the tick was due (platform::DueMoment), not to when it ran.
 class IntervalTimer {
 public:
     explicit IntervalTimer(std::function<void()> onTick);
@@ -23,8 +25,15 @@ public:
     int remainingTime() const { return timer_.remainingTime(); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    // The moment the tick now running was due, counted from the start as Qt counts a precise
+    // timer's ticks: whole intervals from the start, afresh once a tick is missed.
+    Clock::time_point tickDue();
+
     QTimer timer_;
     int interval_ = 0;
+    Clock::time_point started_;
+    long ticks_ = 0;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "platform/sdl_audio.h"
 
+#include "platform/due_moment.h"
 #include "platform/log.h"
 #include "platform/sound_timeline.h"
 #include "platform/wave_file.h"
@@ -311,7 +312,7 @@ private:
         std::filesystem::path file = {};
         unsigned flags = 0;
         int musicId = 0;
-        Clock::time_point asked = Clock::now();
+        Clock::time_point asked = DueMoment::now();
     };
     // A sound handed to the mix: it starts where its request time puts it in the stream. No
     // source silences the slot from that moment.

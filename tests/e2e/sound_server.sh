@@ -2,8 +2,8 @@
 # The real tintalex in engine mode through a real sound server: a private PulseAudio with a
 # null sink, recorded from its monitor by parec, the clock set by libfaketime a few seconds
 # before a full hour. Checks what a listener would hear:
-#   - five hours of twelve strokes (bell and cuckoo): all counted, every gap within one 10 ms step of
-#     its interval (the first included), no hole inside any stroke;
+#   - five hours of twelve strokes (bell and cuckoo): all counted, every gap within 2 ms of its
+#     interval (the first included), no hole inside any stroke;
 #   - the server frozen over the hour and let go 20 s later: nothing plays late;
 #   - the server killed during the strokes and started again: the next strokes sound.
 # Prints the figures (gaps, holes, the device's delay from request to sound). Gaps and holes
@@ -207,10 +207,8 @@ for name, mode, interval, sound, fake in [
     all_gaps += [g - interval for g in gaps]
     all_holes += holes(rec, starts, sound, interval)
     check(len(starts) == 12, f"{name}: {len(starts)} strokes heard, 12 wanted")
-    # The device places a run's sounds on a 10 ms grid: a timer firing ~5 ms late moves a
-    # stroke by one step, which a quiet run showed once in 55 gaps.
-    check(all(abs(g - interval) <= 10 for g in gaps),
-          f"{name}: gaps {stats(gaps)} ms, each within one 10 ms step of {interval}",
+    check(all(abs(g - interval) <= 2 for g in gaps),
+          f"{name}: gaps {stats(gaps)} ms, each within 2 ms of {interval}",
           timing=True)
 print(f"figures over {strokes} strokes: gap error {stats(all_gaps)} ms; strokes with a hole: "
       f"{all_holes}; device delay first stroke {stats(first_delays)} ms, next strokes "
