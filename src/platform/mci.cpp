@@ -1,7 +1,7 @@
 #include "platform/mci.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/text.h"
+
 #include <fstream>
 #include <optional>
 #include <vector>
@@ -9,13 +9,6 @@
 namespace platform::mci {
 
 namespace {
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -70,7 +63,7 @@ long Interpreter::send(const std::string& command)
         return NoClosingQuote;
     if (parsed->empty())
         return MissingCommandString;
-    const std::string verb = lower(parsed->front());
+    const std::string verb = LowerAscii(parsed->front());
     if (verb == "open")
         return open(*parsed);
     if (verb != "play" && verb != "close" && verb != "window")
@@ -78,7 +71,7 @@ long Interpreter::send(const std::string& command)
     if (parsed->size() < 2)
         return MissingDeviceName;
 
-    const std::string alias = lower((*parsed)[1]);
+    const std::string alias = LowerAscii((*parsed)[1]);
     if (verb == "close" && alias == "all") {
         for (const auto& [name, device] : devices_)
             sequencer_.close(device.id);
@@ -109,13 +102,13 @@ long Interpreter::open(const std::vector<std::string>& parsed)
     const std::string& element = parsed[1];
     std::string alias = element;
     for (std::size_t i = 2; i < parsed.size(); i += 2) {
-        if (lower(parsed[i]) != "alias")
+        if (LowerAscii(parsed[i]) != "alias")
             return UnrecognizedKeyword;
         if (i + 1 == parsed.size())
             return MissingStringArgument;
         alias = parsed[i + 1];
     }
-    alias = lower(alias);
+    alias = LowerAscii(alias);
     // One device per alias: a second open leaves the first one as it was.
     if (devices_.count(alias))
         return DuplicateAlias;

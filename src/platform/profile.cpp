@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
+#include "platform/text.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -24,42 +25,14 @@ struct Line {
     std::string eol; // "\r\n", "\n", "\r", or "" for a last line with no break
 };
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+// A settings line's blanks: spaces and tabs, never line breaks (the lines are already split).
+constexpr std::string_view kBlanks = " \t";
 
-std::string_view trimmedEnd(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
+std::string_view trimmed(std::string_view s) { return Trim(s, kBlanks); }
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && isBlank(s.front()))
-        s.remove_prefix(1);
-    return trimmedEnd(s);
-}
-
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
-// A name as sameName sees it, for looking it up.
-std::string foldedName(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded)
-        c = lowerAscii(c);
-    return folded;
-}
+// Section and key names match without regard to ASCII case; the parsed file keys its maps
+// by this folded form.
+std::string foldedName(std::string_view name) { return LowerAscii(name); }
 
 // The whole file, or nothing when it is missing, not a regular file or unreadable. identity,
 // when given, receives the file's status as it was before the first byte was read.
@@ -156,7 +129,7 @@ Place locate(const std::vector<Line>& lines, std::string_view section, std::stri
         if (auto name = sectionName(lines[i].text)) {
             if (place.header)
                 break; // the first matching section is the only one consulted
-            if (sameName(*name, section))
+            if (EqualsIgnoringCase(*name, section))
                 place.header = i;
             continue;
         }
@@ -164,7 +137,7 @@ Place locate(const std::vector<Line>& lines, std::string_view section, std::stri
             continue;
         if (auto k = keyName(lines[i].text)) {
             place.lastKey = i;
-            if (!place.key && sameName(*k, key))
+            if (!place.key && EqualsIgnoringCase(*k, key))
                 place.key = i;
         }
     }
@@ -297,7 +270,7 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
 {
     if (bufferSize == 0)
         return {};
-    std::string value(trimmedEnd(defaultValue));
+    std::string value(TrimEnd(defaultValue, kBlanks));
     if (const auto parsed = profileCache().get(profilePath(file))) {
         const auto inSection = parsed->keys.find(foldedName(section));
         if (inSection != parsed->keys.end()) {

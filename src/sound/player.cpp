@@ -1,26 +1,13 @@
 #include "sound/player.h"
 
-#include <cctype>
+#include "platform/text.h"
+
 #include <cstdint>
 #include <limits>
 
 namespace sound {
 
 namespace {
-
-// Compares the last three characters of path (all of it when shorter) with a lower-case
-// extension; blanks at the end count as characters.
-bool lastThreeAre(const std::string& path, const char* extension)
-{
-    const std::string last = path.size() < 3 ? path : path.substr(path.size() - 3);
-    if (last.size() != 3)
-        return false;
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (std::tolower(static_cast<unsigned char>(last[i])) != extension[i])
-            return false;
-    }
-    return true;
-}
 
 bool fitsInSixteenBits(long result)
 {
@@ -40,11 +27,11 @@ void PlaySoundText(platform::SoundDevice& device, const std::string& soundText)
 
 void PlayFile(platform::SoundDevice& device, const std::string& path)
 {
-    if (lastThreeAre(path, "wav")) {
+    if (platform::EndsWithIgnoringCase(path, "wav")) {
         device.sndPlaySound(path, platform::SND_ASYNC | platform::SND_NODEFAULT);
         return;
     }
-    if (lastThreeAre(path, "mid"))
+    if (platform::EndsWithIgnoringCase(path, "mid"))
         PlayMidi(device, path);
 }
 

@@ -1,20 +1,8 @@
 #include "startentry/start_list.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/text.h"
 
 namespace startentry {
-
-namespace {
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-} // namespace
 
 void ReplaceString(std::string& buffer, const std::string& toReplace,
                    const std::string& replacement)
@@ -32,7 +20,7 @@ bool ListHoldsEntry(const std::string& list, const std::string& entry)
 {
     if (list.empty())
         return false;
-    return upper(list).find(upper(entry)) != std::string::npos;
+    return platform::UpperAscii(list).find(platform::UpperAscii(entry)) != std::string::npos;
 }
 
 std::string ListWithEntry(const std::string& list, const std::string& entry)

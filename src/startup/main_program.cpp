@@ -1,29 +1,17 @@
 #include "startup/main_program.h"
 
+#include "platform/text.h"
 #include "sound/player.h"
 #include "version.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace startup {
 
 namespace {
 
-std::string trimmed(const std::string& text)
+// Spaces only: a tab stays part of the switch, so "/START<tab>" starts the engine.
+std::string_view withoutSpaces(const std::string& commandLine)
 {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
+    return platform::Trim(commandLine, " ");
 }
 
 void defaultToBeep(std::string& sound)
@@ -56,7 +44,7 @@ constexpr const char* kHelp
 
 std::optional<std::string> TerminalAnswer(const std::string& commandLine)
 {
-    const std::string line = trimmed(commandLine);
+    const std::string_view line = withoutSpaces(commandLine);
     if (line == "--help")
         return kHelp;
     if (line == "--version")
@@ -66,7 +54,7 @@ std::optional<std::string> TerminalAnswer(const std::string& commandLine)
 
 StartMode ModeFromCommandLine(const std::string& commandLine)
 {
-    const std::string line = upper(trimmed(commandLine));
+    const std::string line = platform::UpperAscii(withoutSpaces(commandLine));
     if (line == "/START")
         return StartMode::Welcome;
     if (line == "/ABOUT")

@@ -88,15 +88,6 @@ bool isInside(const fs::path& folder, const fs::path& place)
     return f == p || p == "/" || (f.size() > p.size() && f.starts_with(p) && f[p.size()] == '/');
 }
 
-// `end` in lower case; only ASCII letters fold, the other bytes must match exactly.
-bool endsWithIgnoringCase(const std::string& name, const std::string& end)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return name.size() >= end.size()
-        && std::equal(end.begin(), end.end(), name.end() - static_cast<std::ptrdiff_t>(end.size()),
-                      [&lower](char e, char n) { return e == lower(n); });
-}
-
 // The names in a folder that `keep` accepts, hidden ones left out, as the file system holds
 // them whatever their encoding (Qt's own listing silently drops names that are not UTF-8).
 // Ordered as a person reads them, by the shown text without regard to case. Nothing when the
@@ -195,8 +186,9 @@ void SoundFileList::setFolder(const fs::path& folder)
         std::error_code ignored;
         const std::string name = entry.path().filename().native();
         return entry.is_regular_file(ignored)
-            && std::any_of(extensions_.begin(), extensions_.end(),
-                           [&name](const std::string& e) { return endsWithIgnoringCase(name, e); });
+            && std::any_of(extensions_.begin(), extensions_.end(), [&name](const std::string& e) {
+                   return platform::EndsWithIgnoringCase(name, e);
+               });
     });
     for (const std::string& name : files.value_or(std::vector<std::string>{})) {
         auto* item = new QListWidgetItem(toQt(name), this);

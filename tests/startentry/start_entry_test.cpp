@@ -1,3 +1,4 @@
+#include "platform/text.h"
 #include "startentry/autostart.h"
 #include "startentry/start_entry.h"
 
@@ -90,9 +91,7 @@ TEST(StartEntry, LongListIsKeptWholeOnAddAndRemove)
 
 TEST(StartEntry, EntryInAnotherCaseIsFoundButNotRemoved)
 {
-    std::string shouted = StartEntryPath();
-    for (char& c : shouted)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string shouted = platform::UpperAscii(StartEntryPath());
     ASSERT_NE(shouted, StartEntryPath());
     testenv::writeFile("win.ini", winIni("A.EXE," + shouted + ","));
 
