@@ -48,7 +48,7 @@ void Form3::unloadSteps()
 void Form3::Timer1_Timer()
 {
     const startup::Settings& settings = state_.settings;
-    if (settings.actifs == 1)
+    if (settings.actifs == 1) // silenced, not active
         return;
     if (Timer1.interval() == kSuppressionInterval)
         Timer1.setInterval(kPollInterval);

@@ -20,7 +20,9 @@ struct Settings {
     std::string sondemis;
     std::int16_t carquarts = 0; // 1: play sonquarts at a quarter past and to
     std::string sonquarts;
-    std::int16_t actifs = 0; // 1: everything silent
+    // Despite its name ("the active ones"), 1 means everything is silenced: the configuration's
+    // "stop temporarily" box. The stored key keeps its name and meaning for existing files.
+    std::int16_t actifs = 0;
     std::int16_t langue = 0; // 0 English, 1 French
     // Keys an older file lacks; missing, each reads as the default given here, so such a file
     // behaves as it always did.

@@ -96,6 +96,8 @@ void Form1::buildControls()
     Check1->setText(QStringLiteral("Toutes les demi-heures, jouer le son suivant :"));
     Text2 = addSoundField(*Frame1, "Text2", 3720, 1560, 3135, 285);
     Check2 = addControl<QCheckBox>(*Frame1, "Check2", 240, 1920, 3615, 255);
+    // The design's own French, which differs from the caption table's on purpose: see
+    // buildCaptions.
     Check2->setText(QStringLiteral("Tous les quart-d'heures, jouer le son suivant :"));
     Check2->hide();
     Text3 = addSoundField(*Frame1, "Text3", 3720, 1920, 3135, 285);

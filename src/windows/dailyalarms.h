@@ -28,7 +28,9 @@ public:
     explicit Form6(startup::ProgramState& state);
     ~Form6() override;
 
-    // Fills frame lequel (1 to 4) from the alarm it shows.
+    // Fills frame lequel (1 to 4) from the alarm it shows. This is the one place a frame is
+    // counted from 1; frames_, FrameAlarm_, SoundSlot and the handlers count from 0, so their
+    // callers pass i + 1.
     void Restauration(int lequel);
     // Puts the four alarms after the scroll value into the frames, dropping every edit.
     void RefreshFrames();
