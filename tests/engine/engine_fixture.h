@@ -36,13 +36,7 @@ protected:
 
     engine::Form3& engine() { return *state.forms.find<engine::Form3>(startup::FormId::Form3); }
 
-    // Alarms reach the table only through the settings file, as in the program.
-    void loadAlarms(const std::string& keys)
-    {
-        testenv::writeFile("zvq123.ini", "[chimes]\n" + keys);
-        for (int n = 1; n <= startup::kAlarmCount; ++n)
-            startup::LoadAlarm(state.alarms, n);
-    }
+    void loadAlarms(const std::string& keys) { testenv::loadAlarms(state.alarms, keys); }
 
     // Runs Timer2 until it stops (or a safe maximum) and returns the sounds it made.
     std::vector<std::string> runStrokes()

@@ -63,6 +63,13 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes)
     out << bytes;
 }
 
+void loadAlarms(startup::Alarms& alarms, const std::string& keys)
+{
+    writeFile("zvq123.ini", "[chimes]\n" + keys);
+    for (int n = 1; n <= startup::kAlarmCount; ++n)
+        startup::LoadAlarm(alarms, n);
+}
+
 std::string readFile(const std::filesystem::path& path)
 {
     const std::filesystem::path full = path.has_parent_path() ? path : settingsFolder() / path;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "startup/alarms.h"
+
 #include <filesystem>
 #include <string>
 
@@ -15,6 +17,10 @@ std::filesystem::path runtimeDir(); // $XDG_RUNTIME_DIR
 // Writes text into the settings folder's file (bare name) or any path, creating folders.
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 std::string readFile(const std::filesystem::path& path);
+
+// Writes a settings file whose [chimes] section holds `keys` and loads all ten alarms from it:
+// alarms reach the table only through the file, as in the program.
+void loadAlarms(startup::Alarms& alarms, const std::string& keys);
 
 // Clears the settings folder so a test starts with no files.
 void resetSettings();

@@ -123,11 +123,7 @@ protected:
             FormId::Form5, [this] { return std::make_unique<windows::Form5>(program.state); });
         program.state.forms.setFactory(FormId::Form4, [this] {
             ++welcomeLoads;
-            struct Welcome final : startup::Form {
-                QObject obj;
-                QObject& object() override { return obj; }
-            };
-            return std::make_unique<Welcome>();
+            return std::make_unique<fakes::StubForm>();
         });
     }
     windows::Form5& open()

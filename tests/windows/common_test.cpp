@@ -266,15 +266,9 @@ TEST(ChangeHandlers, RunOnEveryChangeOfStateAndOnlyThen)
 TEST(SoundFieldMenuTest, PopUpSetsTheSlotAndEnablesListeningOnlyForAText)
 {
     fakes::FakeProgram program;
-    bool chooserShown = false;
-    struct Chooser : startup::Form {
-        QObject obj;
-        QObject& object() override { return obj; }
-    };
-    program.state.forms.setFactory(FormId::Form2, [&] {
-        chooserShown = true;
-        return std::make_unique<Chooser>();
-    });
+    int chooserShown = 0;
+    program.state.forms.setFactory(FormId::Form2,
+                                   [&] { return std::make_unique<fakes::StubForm>(chooserShown); });
     QWidget owner;
     QString field;
     windows::SoundFieldMenu menu(owner, program.state, startup::SoundRequesterWindow::DailyAlarms,
@@ -286,7 +280,7 @@ TEST(SoundFieldMenuTest, PopUpSetsTheSlotAndEnablesListeningOnlyForAText)
     EXPECT_FALSE(menu.ecouter().isEnabled());
     menu.changer().trigger();
     EXPECT_EQ(program.state.SoundRequester, startup::SoundRequesterWindow::DailyAlarms);
-    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(chooserShown, 1);
 
     struct PlayCase {
         QString text;

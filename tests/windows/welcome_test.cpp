@@ -12,15 +12,6 @@ using startup::FormId;
 
 namespace {
 
-// Stands in for the engine and the windows the welcome window opens; counts loads and shows.
-struct StandIn final : startup::Form {
-    explicit StandIn(int& shows) : shows(shows) {}
-    void bringForward() override { ++shows; }
-    QObject& object() override { return obj; }
-    int& shows;
-    QObject obj;
-};
-
 class WelcomeWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -30,10 +21,11 @@ protected:
                          [this] { return std::make_unique<windows::Form4>(program.state); });
         forms.setFactory(FormId::Form5,
                          [this] { return std::make_unique<windows::Form5>(program.state); });
+        // The engine and the windows the welcome window opens: only their loads and shows count.
         for (FormId id : {FormId::Form1, FormId::Form3, FormId::Form6})
             forms.setFactory(id, [this, id] {
                 ++loads[id];
-                return std::make_unique<StandIn>(shows[id]);
+                return std::make_unique<fakes::StubForm>(shows[id]);
             });
     }
 

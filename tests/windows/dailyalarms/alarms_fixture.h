@@ -32,13 +32,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    // Writes the [chimes] keys given and loads all ten alarms from them.
-    void loadAlarms(const std::string& keys)
-    {
-        testenv::writeFile("zvq123.ini", "[chimes]\n" + keys);
-        for (int n = 1; n <= startup::kAlarmCount; ++n)
-            startup::LoadAlarm(state.alarms, n);
-    }
+    void loadAlarms(const std::string& keys) { testenv::loadAlarms(state.alarms, keys); }
 
     static std::string settingsFile() { return testenv::readFile("zvq123.ini"); }
 

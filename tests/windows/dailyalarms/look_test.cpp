@@ -69,12 +69,14 @@ TEST_F(DailyAlarmsTest, OddAndEvenAlarmsSwapColoursWhenTheFramesScroll)
             message(i).palette().color(message(i).backgroundRole()),
             active(i).palette().color(active(i).backgroundRole())};
     };
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(colours(i), std::vector<QColor>(3, i % 2 == 0 ? odd : even)) << i;
-    scrollDownOne();
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(frame(i).caption, "#" + std::to_string(i + 2));
-        EXPECT_EQ(colours(i), std::vector<QColor>(3, i % 2 == 0 ? even : odd)) << i;
+    // At the top, one step down, and at the bottom, where alarms 9 and 10 show.
+    for (int scroll : {0, 1, windows::dailyalarms::kScrollMaximum}) {
+        scrollBar().setValue(scroll);
+        for (int i = 0; i < 4; ++i) {
+            const int alarm = scroll + i + 1;
+            EXPECT_EQ(frame(i).caption, "#" + std::to_string(alarm));
+            EXPECT_EQ(colours(i), std::vector<QColor>(3, alarm % 2 == 1 ? odd : even)) << alarm;
+        }
     }
 }
 

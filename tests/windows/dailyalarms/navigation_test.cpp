@@ -10,19 +10,27 @@ std::string threeAlarms()
 
 } // namespace
 
+// Names compare exactly: "One", "one" and a quoted "One " (its blank kept) at the same time
+// are three alarms, and each item brings its own.
 TEST_F(DailyAlarmsTest, ChoosingAnItemShowsItsAlarmInTheTopFrameOrAmongTheLastFour)
 {
-    open(threeAlarms());
-    ASSERT_EQ(listItems(), (std::vector<std::string>{"06-00  One", "07-00  Seven", "09-00  Nine"}));
+    open(alarmKeys(1, "One", 6, 0) + alarmKeys(2, "\"One \"", 6, 0) + alarmKeys(3, "Three", 7, 5)
+         + alarmKeys(4, "one", 6, 0) + alarmKeys(7, "Seven", 7, 0) + alarmKeys(8, "Late", 7, -5)
+         + alarmKeys(9, "Nine", 9, 0) + alarmKeys(10, "Ten", 10, 0));
     struct Case {
-        int item, scroll, frameIndex;
-        std::string caption;
+        const char* item;
+        int alarm, scroll;
     };
-    for (const Case& c : std::vector<Case>{{2, 6, 2, "#9"}, {0, 0, 0, "#1"}, {1, 6, 0, "#7"}}) {
-        SCOPED_TRACE(c.caption);
-        choose(c.item);
+    for (const Case& c :
+         {Case{"09-00  Nine", 9, 6}, Case{"06-00  One", 1, 0}, Case{"07-00  Seven", 7, 6},
+          Case{"07--5  Late", 8, 6}, Case{"10-00  Ten", 10, 6}, Case{"07-05  Three", 3, 2},
+          Case{"06-00  one", 4, 3}, Case{"06-00  One ", 2, 1}}) {
+        SCOPED_TRACE(c.item);
+        const int index = list().findText(QString::fromUtf8(c.item));
+        ASSERT_GE(index, 0);
+        choose(index);
         EXPECT_EQ(scrollBar().value(), c.scroll);
-        EXPECT_EQ(frame(c.frameIndex).caption, c.caption);
+        EXPECT_EQ(frame(c.alarm - 1 - c.scroll).caption, "#" + std::to_string(c.alarm));
     }
 }
 

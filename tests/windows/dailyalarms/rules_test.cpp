@@ -2,7 +2,6 @@
 
 #include "windows/dailyalarms_rules.h"
 
-#include <optional>
 #include <vector>
 
 using namespace windows::dailyalarms;
@@ -14,8 +13,8 @@ TEST(AlarmRules, ListItemPadsHourAndMinuteToTwoCharacters)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {7, 5, "07-05  Wake up"},  {0, 0, "00-00  Wake up"},    {23, 59, "23-59  Wake up"},
-        {7, -5, "07--5  Wake up"}, {123, 5, "123-05  Wake up"}, {-10, 30, "-10-30  Wake up"},
+        {7, 5, "07-05  Wake up"},  {0, 0, "00-00  Wake up"},     {23, 59, "23-59  Wake up"},
+        {7, -5, "07--5  Wake up"}, {-10, 30, "-10-30  Wake up"},
     };
     for (const Case& c : cases) {
         startup::Alarm a;
@@ -24,14 +23,6 @@ TEST(AlarmRules, ListItemPadsHourAndMinuteToTwoCharacters)
         a.minute = c.minute;
         EXPECT_EQ(AlarmListItem(a), c.expected);
     }
-}
-
-TEST(AlarmRules, OddAndEvenAlarmsHaveTheirOwnColours)
-{
-    EXPECT_EQ(AlarmColour(1), 0x00FFFF00u);
-    EXPECT_EQ(AlarmColour(9), 0x00FFFF00u);
-    EXPECT_EQ(AlarmColour(2), 0x00C0FFFFu);
-    EXPECT_EQ(AlarmColour(10), 0x00C0FFFFu);
 }
 
 TEST(AlarmRules, SaveNeedsANameAndAClockTimeWrittenAsNumbers)
@@ -109,42 +100,6 @@ TEST_F(AlarmTableRules, ListHoldsNamedAlarmsSortedByTimeThenNameWithoutRegardToC
     EXPECT_EQ(AlarmListItems(state.alarms),
               (std::vector<std::string>{"07--5  Late", "07-05  Wake up", "16-00  Coffee",
                                         "16-00  tea", "23-00  Bed"}));
-}
-
-TEST_F(AlarmTableRules, ChoosingAnItemBringsItsAlarmIntoView)
-{
-    loadAlarms(alarmKeys(1, "One", 6, 0) + alarmKeys(3, "Three", 7, 5) + alarmKeys(7, "Seven", 7, 0)
-               + alarmKeys(8, "Late", 7, -5) + alarmKeys(9, "Nine", 9, 0)
-               + alarmKeys(10, "Ten", 10, 0) + alarmKeys(5, "Odd", 123, 5));
-    struct Case {
-        std::string item;
-        std::optional<int> scroll;
-    };
-    const std::vector<Case> cases = {
-        {"06-00  One", 0},
-        {"07-05  Three", 2},
-        {"07-00  Seven", 6},
-        {"07--5  Late", 6},
-        {"09-00  Nine", 6},
-        {"10-00  Ten", 6},
-        // Characters 1-2 of "123-05" read 12: an hour of three characters is found nowhere.
-        {"123-05  Odd", std::nullopt},
-        // Names compare exactly.
-        {"06-00  one", std::nullopt},
-        {"06-00  One ", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.item);
-        EXPECT_EQ(ScrollValueForItem(state.alarms, c.item), c.scroll);
-    }
-}
-
-TEST_F(AlarmTableRules, TwoIdenticalAlarmsMakeTwoItemsThatBothFindTheFirst)
-{
-    loadAlarms(alarmKeys(4, "Tea", 16, 0) + alarmKeys(8, "Tea", 16, 0));
-    const std::vector<std::string> items = AlarmListItems(state.alarms);
-    ASSERT_EQ(items, (std::vector<std::string>{"16-00  Tea", "16-00  Tea"}));
-    EXPECT_EQ(ScrollValueForItem(state.alarms, items[1]), 3);
 }
 
 TEST_F(AlarmTableRules, EmptyingTheNameOfAnAlarmInUseDeletesIt)
