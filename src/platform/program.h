@@ -11,7 +11,7 @@ std::filesystem::path programFolder();
 std::string programFileName();
 
 // The process's current folder is shared state between windows, not a detail: the engine
-// makes the program folder current so the bell and cuckoo sounds, stored by bare file name,
+// makes the program folder current so the bell and cuckoo sounds, named by bare file name,
 // play from beside the program; the About window makes it current again as it reads its text
 // from there; and the sound chooser opens on whatever folder is current. Changing it in one
 // place changes what the other two see.

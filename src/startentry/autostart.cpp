@@ -79,6 +79,8 @@ bool MirrorAutostart(bool present, const std::string& programPath)
     }
     std::error_code ec;
     std::filesystem::remove(file, ec);
+    if (ec)
+        qCWarning(logStartEntry, "cannot remove %s: %s", file.c_str(), ec.message().c_str());
     return !ec;
 }
 

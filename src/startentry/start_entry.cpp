@@ -1,5 +1,6 @@
 #include "startentry/start_entry.h"
 
+#include "platform/log.h"
 #include "platform/profile.h"
 #include "platform/program.h"
 #include "platform/shortpath.h"
@@ -23,6 +24,8 @@ EntryChange writeList(const std::string& list, const std::string& entry)
         // With no entry of our own there is nothing the desktop could start.
         const bool present = !entry.empty() && ListHoldsEntry(list, entry);
         change.mirrored = MirrorAutostart(present, entry);
+        qCDebug(logStartEntry, "log-on list now \"%s\"; autostart entry %s%s", list.c_str(),
+                present ? "written" : "removed", change.mirrored ? "" : " (failed)");
     }
     return change;
 }
@@ -53,10 +56,13 @@ EntryChange AddStartEntry()
     try {
         const std::string list = ReadLoadList();
         const std::string entry = StartEntryPath();
-        if (entry.empty())
+        if (entry.empty()) {
+            qCWarning(logStartEntry, "cannot add the log-on entry: the program's own file is gone");
             return {};
+        }
         return writeList(ListWithEntry(list, entry), entry);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(logStartEntry, "cannot add the log-on entry: %s", e.what());
         return {};
     }
 }
@@ -66,7 +72,8 @@ EntryChange RemoveStartEntry()
     try {
         const std::string entry = StartEntryPath();
         return writeList(ListWithoutEntry(ReadLoadList(), entry), entry);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCWarning(logStartEntry, "cannot remove the log-on entry: %s", e.what());
         return {};
     }
 }

@@ -1,5 +1,7 @@
 #include "startup/main_program.h"
 
+#include "platform/log.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "sound/player.h"
 #include "version.h"
@@ -75,13 +77,16 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
     if (ModeFromCommandLine(commandLine) == StartMode::Stop) {
         // The lock is not asked: only the running instance's answer tells that a clock took
         // the request.
-        if (!ask(platform::InstanceRequest::Stop))
+        if (!ask(platform::InstanceRequest::Stop)) {
+            qCDebug(logEngine) << "/STOP: no running clock took the request";
             state.services.messageBox.show("Horlobronzix n'est pas en cours de fonctionnement ! / "
                                            "Horlobronzix is not running !",
                                            platform::MB_ICONEXCLAMATION, "!!");
+        }
         return false;
     }
     if (anotherInstanceRuns) {
+        qCDebug(logEngine) << "another clock runs: it is asked to bring its windows forward";
         // First, so the box comes up in front of the windows it brought forward.
         ask(platform::InstanceRequest::Raise);
         state.services.messageBox.show("Horlobronzix est déjà en cours de fonctionnement ! / "
@@ -98,6 +103,8 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
     for (int n = 1; n <= kAlarmCount; ++n)
         LoadAlarm(state.alarms, n);
 
+    qCDebug(logEngine, "settings read from %s; command line \"%s\"",
+            platform::profilePath(kSettingsFile).c_str(), commandLine.c_str());
     switch (ModeFromCommandLine(commandLine)) {
     case StartMode::Welcome: state.forms.show(FormId::Form4); break;
     case StartMode::About:
