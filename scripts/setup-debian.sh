@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    g++ cmake ninja-build pkg-config git
+    g++ cmake ninja-build pkg-config git ccache
     qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev libglib2.0-dev
     # what the programs load at run time: the MIDI instruments and the design fonts
     timgm6mb-soundfont fonts-liberation2
@@ -16,8 +16,9 @@ packages=(
     # end-to-end runs on real desktops: a Wayland compositor and its tools, an X11 window
     # manager, a private session bus, window captures
     sway xwayland foot grim wtype jq xfwm4 dbus-daemon libglib2.0-bin x11-apps imagemagick
-    # a real sound server for end-to-end runs: a private PulseAudio recorded with parec
-    pulseaudio pulseaudio-utils
+    # real sound servers for end-to-end runs: a private PulseAudio and a private PipeWire,
+    # recorded with parec
+    pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber
     # the Debian package: building it, and the checks Debian and the desktops apply to it
     dpkg-dev file lintian appstream desktop-file-utils man-db debootstrap
     # fuzzing with libFuzzer under the sanitizers

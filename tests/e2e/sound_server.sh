@@ -1,24 +1,24 @@
 #!/bin/bash
-# The real tintalex in engine mode through a real sound server: a private PulseAudio with a
-# null sink, recorded from its monitor by parec, the clock set by libfaketime a few seconds
-# before a full hour. Checks what a listener would hear:
+# The real tintalex in engine mode through real sound servers, a private PulseAudio and a
+# private PipeWire, each with a null sink recorded from its monitor by parec, the clock set by
+# libfaketime a few seconds before a full hour. Checks what a listener would hear on each:
 #   - five hours of twelve strokes (bell and cuckoo): all counted, every gap within 2 ms of its
 #     interval (the first included), no hole inside any stroke;
-#   - the server frozen over the hour and let go 20 s later: nothing plays late;
-#   - the server killed during the strokes and started again: the next strokes sound.
+#   - each server frozen over the hour and let go 20 s later: nothing plays late;
+#   - each server killed during the strokes and started again: the next strokes sound.
 # Prints the figures (gaps, holes, the device's delay from request to sound). Gaps and holes
 # are judged only when the machine is not overloaded (load average at most twice its cores).
 #
 # usage: sound_server.sh <bin folder>
 set -euo pipefail
 bin=$(realpath "${1:?bin folder}")
-for tool in pulseaudio parec pactl; do
+for tool in pulseaudio parec pactl pipewire wireplumber pipewire-pulse dbus-daemon; do
     command -v $tool >/dev/null || { echo "FAIL: $tool is missing (scripts/setup-debian.sh)"; exit 1; }
 done
 work=$(mktemp -d /tmp/tintalex-sound-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-timeout 280 python3 - "$bin" "$work" <<'PY'
+timeout 560 python3 - "$bin" "$work" <<'PY'
 import array, os, re, signal, subprocess, sys, time, wave
 
 bin_dir, work = sys.argv[1], sys.argv[2]
@@ -45,41 +45,103 @@ def stop(proc, sig=signal.SIGTERM):
 
 
 class Server:
-    """A private PulseAudio with one null sink, found through its own runtime folder."""
+    """A private sound server with one null sink named clock, found through its own runtime
+    folder and recorded through the PulseAudio protocol. `driver` is the SDL audio driver the
+    engine plays through."""
 
     def __init__(self, root):
         self.root = root
         self.env = dict(os.environ, XDG_RUNTIME_DIR=os.path.join(root, "run"),
                         HOME=os.path.join(root, "home"),
                         PULSE_STATE_PATH=os.path.join(root, "state"))
-        self.env.pop("PULSE_SERVER", None)
+        for name in ("PULSE_SERVER", "PIPEWIRE_REMOTE", "DBUS_SESSION_BUS_ADDRESS"):
+            self.env.pop(name, None)
         for sub in ("run", "home", "state"):
             os.makedirs(os.path.join(root, sub), mode=0o700, exist_ok=True)
-        self.proc = None
+        self.procs = []
 
-    def start(self):
-        self.proc = start(
-            ["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--disallow-exit",
-             "--system=false", "--use-pid-file=no", "--log-target=stderr",
-             "-L", "module-native-protocol-unix auth-anonymous=1",
-             "-L", "module-null-sink sink_name=clock rate=44100 channels=2"],
-            env=self.env, stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(self.root, "pulse.log"), "a"))
+    def daemon(self, args):
+        self.procs.append(start(args, env=self.env, stdout=subprocess.DEVNULL,
+                                stderr=open(os.path.join(self.root, "server.log"), "a")))
+
+    def wait_ready(self):
         for _ in range(100):
             if subprocess.run(["pactl", "info"], env=self.env, capture_output=True).returncode == 0:
-                subprocess.run(["pactl", "set-default-sink", "clock"], env=self.env, check=True)
                 return
             time.sleep(0.1)
-        sys.exit("FAIL: the private PulseAudio did not start")
+        sys.exit(f"FAIL: the private {self.name} did not start")
 
     def record(self, name):
-        """Starts parec on the sink's monitor: mono 16-bit at the sink's rate."""
+        """Starts parec on the sink's monitor: stereo 16-bit at the sink's rate (a server's own
+        mix down to mono may scale the samples)."""
         raw = os.path.join(self.root, name + ".raw")
         proc = start(["parec", "--device=clock.monitor", "--format=s16le", "--rate=44100",
-                      "--channels=1", "--raw", "--latency-msec=20", raw], env=self.env,
+                      "--channels=2", "--raw", "--latency-msec=20", raw], env=self.env,
                      stderr=subprocess.DEVNULL)
         time.sleep(0.5)
         return proc, raw
+
+    def signal(self, sig):
+        for proc in self.procs:
+            proc.send_signal(sig)
+
+    def kill(self):
+        for proc in self.procs:
+            proc.kill()
+            proc.wait()
+        self.procs = []
+
+
+class PulseAudio(Server):
+    name, driver = "PulseAudio", "pulseaudio"
+
+    def start(self):
+        self.daemon(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
+                     "--disallow-exit", "--system=false", "--use-pid-file=no",
+                     "--log-target=stderr", "-L", "module-native-protocol-unix auth-anonymous=1",
+                     "-L", "module-null-sink sink_name=clock rate=44100 channels=2"])
+        self.wait_ready()
+        subprocess.run(["pactl", "set-default-sink", "clock"], env=self.env, check=True)
+
+
+class PipeWire(Server):
+    """PipeWire with its session manager on a private session bus, clocked at the stream's
+    rate so the recording holds the samples as played. The engine plays through
+    pipewire-pulse, as SDL chooses on a PipeWire desktop unless told otherwise."""
+    name, driver = "PipeWire", "pulseaudio"
+
+    def start(self):
+        bus = os.path.join(self.root, "run", "bus")
+        if not os.path.exists(bus):
+            self.bus = start(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                              "--address=unix:path=" + bus], stdout=subprocess.DEVNULL)
+            for _ in range(100):
+                if os.path.exists(bus):
+                    break
+                time.sleep(0.1)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = "unix:path=" + bus
+        conf = os.path.join(self.root, "home", ".config", "pipewire", "pipewire.conf.d")
+        os.makedirs(conf, exist_ok=True)
+        with open(os.path.join(conf, "rate.conf"), "w") as f:
+            f.write("context.properties = { default.clock.rate = 44100 "
+                    "default.clock.allowed-rates = [ 44100 ] }\n")
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.root, "home", ".config")
+        self.daemon(["pipewire"])
+        time.sleep(0.5)
+        self.daemon(["wireplumber"])
+        self.daemon(["pipewire-pulse"])
+        self.wait_ready()
+        subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=clock",
+                        "rate=44100", "channels=2"], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL)
+        for _ in range(50):
+            subprocess.run(["pactl", "set-default-sink", "clock"], env=self.env)
+            info = subprocess.run(["pactl", "info"], env=self.env, capture_output=True,
+                                  text=True).stdout
+            if "Default Sink: clock" in info:
+                return
+            time.sleep(0.1)
+        sys.exit("FAIL: PipeWire's null sink did not become the default")
 
 
 def engine(server, name, carheures, fake_start):
@@ -90,7 +152,7 @@ def engine(server, name, carheures, fake_start):
         f.write(f"[chimes]\ncarheures= {carheures}\n")
     env = dict(server.env, HOME=os.path.join(root, "home"),
                XDG_CONFIG_HOME=os.path.join(root, "config"), QT_QPA_PLATFORM="offscreen",
-               SDL_AUDIODRIVER="pulseaudio", QT_LOGGING_RULES="tintalex.sound=true",
+               SDL_AUDIODRIVER=server.driver, QT_LOGGING_RULES="tintalex.sound=true",
                LD_PRELOAD=FAKELIB, FAKETIME="@" + fake_start, FAKETIME_DONT_FAKE_MONOTONIC="1")
     log = open(os.path.join(root, "stderr.txt"), "w+")
     return start([os.path.join(bin_dir, "tintalex")], env=env, cwd=root,
@@ -98,10 +160,11 @@ def engine(server, name, carheures, fake_start):
 
 
 def samples(raw):
+    """The left channel of a recording."""
     data = array.array("h")
     with open(raw, "rb") as f:
         data.frombytes(f.read())
-    return data
+    return data[0::2]
 
 
 def bell_samples(name):
@@ -180,73 +243,82 @@ def check(ok, what, timing=False):
         failures.append(what)
 
 
-server = Server(os.path.join(work, "pulse"))
-server.start()
-bell, cuckoo = bell_samples("cloche1.wav"), bell_samples("coucou1.wav")
+def hour_runs(server):
+    """Five hours of twelve strokes, one run at a time."""
+    all_gaps, all_holes, first_delays, next_delays, strokes = [], 0, [], [], 0
+    for name, mode, interval, sound, fake in [
+            ("noon", 0, 1420, bell, "2026-12-13 11:59:57"),
+            ("midnight", 0, 1420, bell, "2026-12-13 23:59:57"),
+            ("cuckoo-noon", 2, 750, cuckoo, "2026-12-13 11:59:57"),
+            ("cuckoo-midnight", 2, 750, cuckoo, "2026-12-13 23:59:57"),
+            ("bell-again", 0, 1420, bell, "2026-12-14 11:59:57")]:
+        name = f"{server.name}-{name}"
+        rec_proc, raw = server.record(name)
+        proc, log = engine(server, name, mode, fake)
+        time.sleep(3 + 1.5 + 12 * interval / 1000 + 2.5)
+        stop(proc)
+        stop(rec_proc)
+        rec = samples(raw)
+        starts = onsets(rec, sound)
+        gaps = gaps_ms(starts)
+        d = delays(log)
+        first_delays += d[:1]
+        next_delays += d[1:]
+        strokes += len(starts)
+        all_gaps += [g - interval for g in gaps]
+        all_holes += holes(rec, starts, sound, interval)
+        check(len(starts) == 12, f"{name}: {len(starts)} strokes heard, 12 wanted")
+        check(all(abs(g - interval) <= 2 for g in gaps),
+              f"{name}: gaps {stats(gaps)} ms, each within 2 ms of {interval}", timing=True)
+    print(f"{server.name} figures over {strokes} strokes: gap error {stats(all_gaps)} ms; "
+          f"strokes with a hole: {all_holes}; device delay first stroke {stats(first_delays)} "
+          f"ms, next strokes {stats(next_delays)} ms")
+    check(all_holes == 0,
+          f"{server.name}: no hole inside any of the {strokes} strokes ({all_holes} with one)",
+          timing=True)
 
-# Five hours of twelve strokes, one run at a time.
-all_gaps, all_holes, first_delays, next_delays, strokes = [], 0, [], [], 0
-for name, mode, interval, sound, fake in [
-        ("noon", 0, 1420, bell, "2026-12-13 11:59:57"),
-        ("midnight", 0, 1420, bell, "2026-12-13 23:59:57"),
-        ("cuckoo-noon", 2, 750, cuckoo, "2026-12-13 11:59:57"),
-        ("cuckoo-midnight", 2, 750, cuckoo, "2026-12-13 23:59:57"),
-        ("bell-again", 0, 1420, bell, "2026-12-14 11:59:57")]:
-    rec_proc, raw = server.record(name)
-    proc, log = engine(server, name, mode, fake)
-    time.sleep(3 + 1.5 + 12 * interval / 1000 + 2.5)
+
+def frozen_and_killed(server):
+    # The server frozen over the hour: when it wakes 20 s later every stroke is over a second
+    # old, and none may play.
+    rec_proc, raw = server.record(f"{server.name}-frozen")
+    proc, log = engine(server, f"{server.name}-frozen", 0, "2026-12-13 11:59:58")
+    time.sleep(1.0)
+    server.signal(signal.SIGSTOP)
+    time.sleep(20)
+    server.signal(signal.SIGCONT)
+    time.sleep(4)
     stop(proc)
     stop(rec_proc)
-    rec = samples(raw)
-    starts = onsets(rec, sound)
-    gaps = gaps_ms(starts)
-    d = delays(log)
-    first_delays += d[:1]
-    next_delays += d[1:]
-    strokes += len(starts)
-    all_gaps += [g - interval for g in gaps]
-    all_holes += holes(rec, starts, sound, interval)
-    check(len(starts) == 12, f"{name}: {len(starts)} strokes heard, 12 wanted")
-    check(all(abs(g - interval) <= 2 for g in gaps),
-          f"{name}: gaps {stats(gaps)} ms, each within 2 ms of {interval}",
-          timing=True)
-print(f"figures over {strokes} strokes: gap error {stats(all_gaps)} ms; strokes with a hole: "
-      f"{all_holes}; device delay first stroke {stats(first_delays)} ms, next strokes "
-      f"{stats(next_delays)} ms")
-check(all_holes == 0, f"no hole inside any of the {strokes} strokes ({all_holes} with one)",
-      timing=True)
+    frozen = onsets(samples(raw), bell)
+    check(not frozen, f"{server.name} frozen: {len(frozen)} strokes played late, none wanted")
 
-# The server frozen over the hour: when it wakes 20 s later every stroke is over a second
-# old, and none may play.
-rec_proc, raw = server.record("frozen")
-proc, log = engine(server, "frozen", 0, "2026-12-13 11:59:58")
-time.sleep(1.0)
-server.proc.send_signal(signal.SIGSTOP)
-time.sleep(20)
-server.proc.send_signal(signal.SIGCONT)
-time.sleep(4)
-stop(proc)
-stop(rec_proc)
-frozen = onsets(samples(raw), bell)
-check(not frozen, f"frozen server: {len(frozen)} strokes played late, none wanted")
+    # The server killed during the strokes and started again: the next strokes sound.
+    rec_proc, raw = server.record(f"{server.name}-killed")
+    proc, log = engine(server, f"{server.name}-killed", 0, "2026-12-13 11:59:57")
+    time.sleep(3 + 1.5 + 3 * 1.42)
+    server.kill()
+    rec_proc.wait(timeout=10)
+    time.sleep(3)
+    server.start()
+    rec_proc, raw = server.record(f"{server.name}-restarted")
+    time.sleep(12 * 1.42 - 3 * 1.42 - 3 + 1)
+    stop(proc)
+    stop(rec_proc)
+    after = onsets(samples(raw), bell)
+    check(len(after) >= 2,
+          f"{server.name} killed and restarted: {len(after)} strokes after the restart")
+    check(all(abs(g - 1420) <= 2 for g in gaps_ms(after)),
+          f"{server.name} after the restart: gaps {stats(gaps_ms(after))} ms", timing=True)
 
-# The server killed during the strokes and started again: the next strokes sound.
-rec_proc, raw = server.record("killed")
-proc, log = engine(server, "killed", 0, "2026-12-13 11:59:57")
-time.sleep(3 + 1.5 + 3 * 1.42)
-server.proc.kill()
-server.proc.wait()
-rec_proc.wait(timeout=10)
-time.sleep(3)
-server.start()
-rec_proc, raw = server.record("restarted")
-time.sleep(12 * 1.42 - 3 * 1.42 - 3 + 1)
-stop(proc)
-stop(rec_proc)
-after = onsets(samples(raw), bell)
-check(len(after) >= 2, f"killed and restarted server: {len(after)} strokes after the restart")
-check(all(abs(g - 1420) <= 2 for g in gaps_ms(after)),
-      f"after the restart: gaps {stats(gaps_ms(after))} ms", timing=True)
+
+bell, cuckoo = bell_samples("cloche1.wav"), bell_samples("coucou1.wav")
+for kind in (PulseAudio, PipeWire):
+    server = kind(os.path.join(work, kind.name))
+    server.start()
+    hour_runs(server)
+    frozen_and_killed(server)
+    server.kill()
 
 for proc in running:
     stop(proc)
