@@ -4,7 +4,8 @@
 # libfaketime a few seconds before a full hour. Checks what a listener would hear on each:
 #   - five hours of twelve strokes (bell and cuckoo): all counted, every gap within 2 ms of its
 #     interval (the first included), no hole inside any stroke;
-#   - each server frozen over the hour and let go 20 s later: nothing plays late;
+#   - each server frozen (PulseAudio: or its sink suspended) over the hour and let go 20 s
+#     later: nothing plays late;
 #   - each server killed during the strokes and started again: the next strokes sound.
 # Prints the figures (gaps, holes, the device's delay from request to sound). Gaps and holes
 # are judged only when the machine is not overloaded (load average at most twice its cores).
@@ -81,6 +82,10 @@ class Server:
         time.sleep(0.5)
         return proc, raw
 
+    def suspend(self, on):
+        subprocess.run(["pactl", "suspend-sink", "clock", "1" if on else "0"], env=self.env,
+                       check=True)
+
     def signal(self, sig):
         for proc in self.procs:
             proc.send_signal(sig)
@@ -94,6 +99,7 @@ class Server:
 
 class PulseAudio(Server):
     name, driver = "PulseAudio", "pulseaudio"
+    halts = ("frozen", "suspended")
 
     def start(self):
         self.daemon(["pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1",
@@ -109,6 +115,8 @@ class PipeWire(Server):
     rate so the recording holds the samples as played. The engine plays through
     pipewire-pulse, as SDL chooses on a PipeWire desktop unless told otherwise."""
     name, driver = "PipeWire", "pulseaudio"
+    # pipewire-pulse takes a suspend but keeps a sink that has a stream playing: not a halt.
+    halts = ("frozen",)
 
     def start(self):
         bus = os.path.join(self.root, "run", "bus")
@@ -278,20 +286,25 @@ def hour_runs(server):
           timing=True)
 
 
-def frozen_and_killed(server):
-    # The server frozen over the hour: when it wakes 20 s later every stroke is over a second
-    # old, and none may play.
-    rec_proc, raw = server.record(f"{server.name}-frozen")
-    proc, log = engine(server, f"{server.name}-frozen", 0, "2026-12-13 11:59:58")
-    time.sleep(1.0)
-    server.signal(signal.SIGSTOP)
-    time.sleep(20)
-    server.signal(signal.SIGCONT)
-    time.sleep(4)
-    stop(proc)
-    stop(rec_proc)
-    frozen = onsets(samples(raw), bell)
-    check(not frozen, f"{server.name} frozen: {len(frozen)} strokes played late, none wanted")
+def halted_and_killed(server):
+    # The server frozen, or its sink suspended, over the hour: when it plays again 20 s later
+    # every stroke is over a second old, and none may play.
+    ways = {"frozen": (lambda: server.signal(signal.SIGSTOP),
+                       lambda: server.signal(signal.SIGCONT)),
+            "suspended": (lambda: server.suspend(True), lambda: server.suspend(False))}
+    for halt in server.halts:
+        pause, resume = ways[halt]
+        rec_proc, raw = server.record(f"{server.name}-{halt}")
+        proc, log = engine(server, f"{server.name}-{halt}", 0, "2026-12-13 11:59:58")
+        time.sleep(1.0)
+        pause()
+        time.sleep(20)
+        resume()
+        time.sleep(4)
+        stop(proc)
+        stop(rec_proc)
+        late = onsets(samples(raw), bell)
+        check(not late, f"{server.name} {halt}: {len(late)} strokes played late, none wanted")
 
     # The server killed during the strokes and started again: the next strokes sound.
     rec_proc, raw = server.record(f"{server.name}-killed")
@@ -317,7 +330,7 @@ for kind in (PulseAudio, PipeWire):
     server = kind(os.path.join(work, kind.name))
     server.start()
     hour_runs(server)
-    frozen_and_killed(server)
+    halted_and_killed(server)
     server.kill()
 
 for proc in running:
