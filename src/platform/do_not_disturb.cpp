@@ -56,12 +56,6 @@ bool notificationsInhibited()
     return value.toBool();
 }
 
-bool onGnome()
-{
-    const QString desktops = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
-    return desktops.split(':').contains("GNOME", Qt::CaseInsensitive);
-}
-
 } // namespace
 
 bool DesktopDoNotDisturb::active()
@@ -70,8 +64,7 @@ bool DesktopDoNotDisturb::active()
         qCDebug(logDesktop) << "Do Not Disturb: notifications inhibited";
         return true;
     }
-    // Another desktop's leftover GNOME settings must not silence this one.
-    if (onGnome() && GnomeBannersOff()) {
+    if (OnGnomeDesktop() && GnomeBannersOff()) {
         qCDebug(logDesktop) << "Do Not Disturb: GNOME banners off";
         return true;
     }

@@ -2,7 +2,27 @@
 
 #include <gio/gio.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace platform {
+
+bool OnGnomeDesktop()
+{
+    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
+    if (desktops == nullptr)
+        return false;
+    std::string_view rest(desktops);
+    for (;;) {
+        const std::size_t end = rest.find(':');
+        const std::string_view desktop = rest.substr(0, end);
+        if (desktop.size() == 5 && g_ascii_strncasecmp(desktop.data(), "GNOME", 5) == 0)
+            return true;
+        if (end == std::string_view::npos)
+            return false;
+        rest.remove_prefix(end + 1);
+    }
+}
 
 bool GnomeBannersOff()
 {

@@ -132,7 +132,7 @@ void Form1::buildControls()
     // as wide as the frames' beneath them (the title bar and borders take 375 twips).
     constexpr int kClassicHeight = 5160;
     quiet_ = std::make_unique<QuietSection>(*this, state_, kClassicHeight);
-    setDesignSize(7335, kClassicHeight + QuietSection::kHeightTwips + 120 + 375, false);
+    setDesignSize(7335, kClassicHeight + quiet_->heightTwips() + 120 + 375, false);
     setDefaultButton(Command2);
     setCancelButton(Command3);
     QWidget* tabOrder[] = {Option1[0], Option1[2], Option1[1], Text1,    Check1,
@@ -189,9 +189,7 @@ void Form1::loadSteps()
 
 void Form1::MettreEnLangue()
 {
-    const auto langue = state_.settings.langue;
-    if (captions_.apply(langue))
-        quiet_->setCaptions(langue == kLangueEnglish);
+    captions_.apply(state_.settings.langue);
     fitCaptions();
 }
 
@@ -225,6 +223,7 @@ void Form1::buildCaptions()
     captions_.add(Command5,
                   {"Don't load Horlobronzix with Windows startup",
                    "Ne pas lancer Horlobronzix au démarrage de Windows"});
+    quiet_->addCaptions(captions_);
 }
 
 // The half-hour and quarter boxes reach under their sound fields: their captions must end

@@ -1,6 +1,9 @@
 #include "windows/quiet_section.h"
 
 #include "engine/chime_engine.h"
+#include "platform/gnome_shortcut.h"
+#include "platform/log.h"
+#include "platform/messagebox.h"
 #include "platform/program.h"
 #include "sound/player.h"
 #include "startup/settings.h"
@@ -12,6 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
+
+#include <algorithm>
 
 namespace windows {
 
@@ -31,12 +36,30 @@ QComboBox* addHourList(QWidget& parent, const char* name, int left, int top)
 
 bool validHour(int hour) { return hour >= 0 && hour <= 23; }
 
+// %1 is the stop command, which the user may copy from the line into the desktop's settings.
+constexpr Caption kStopHelp{
+    "To stop the clock, hold Ctrl+F11. On a desktop without global shortcuts, bind Ctrl+F11 "
+    "to the command %1 in the desktop's keyboard settings.",
+    "Pour arrêter l'horloge, maintenez Ctrl+F11. Sur un bureau sans raccourcis globaux, "
+    "associez Ctrl+F11 à la commande %1 dans les réglages du clavier du bureau."};
+constexpr Caption kGnomeButton{"Add Ctrl+F11 to GNOME", "Ajouter Ctrl+F11 à GNOME"};
+
+// Below the frame's last control, as the frame's other margins.
+constexpr int kFrameBottomMargin = 135;
+constexpr int kHelpTop = 2100;
+constexpr int kButtonHeight = 375;
+
+const char* inLanguage(std::int16_t langue, const char* english, const char* french)
+{
+    return langue == kLangueEnglish ? english : french;
+}
+
 } // namespace
 
 QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int topTwips)
     : state_(state)
 {
-    Frame2 = addControl<QGroupBox>(window, "Frame2", 120, topTwips, 7095, kHeightTwips);
+    Frame2 = addControl<QGroupBox>(window, "Frame2", 120, topTwips, 7095, 0);
     Frame2->setTitle(QStringLiteral("Calme et volume :"));
     Check4 = addControl<QCheckBox>(*Frame2, "Check4", 240, 330, 2655, 255);
     Check4->setText(QStringLiteral("Heures calmes, de"));
@@ -59,24 +82,54 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
     Check7 = addControl<QCheckBox>(*Frame2, "Check7", 240, 1770, 6615, 255);
     Check7->setText(QStringLiteral("Afficher l'icône dans le tableau de bord"));
 
+    stopCommand_ = platform::CommandLine(
+        {(platform::programFolder() / platform::programFileName()).string(), "/STOP"});
+    Label7 = addLabel(*Frame2, "Label7", 240, kHelpTop, 6615, 0, QString());
+    Label7->setTextFormat(Qt::PlainText); // a path is never read as markup
+    Label7->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room for the longer of the two languages, however long the program's path.
+    int helpHeight = 0;
+    for (const char* text : {kStopHelp.english, kStopHelp.french}) {
+        Label7->setText(QString::fromUtf8(text).arg(toQt(stopCommand_)));
+        helpHeight = std::max(helpHeight, Label7->heightForWidth(Label7->width()));
+    }
+    Label7->setText(QString::fromUtf8(kStopHelp.french).arg(toQt(stopCommand_)));
+    Label7->resize(Label7->width(), helpHeight);
+    Command7 = addButton(*Frame2, "Command7", 240, kHelpTop + helpHeight * 15 + 90, 3015,
+                         kButtonHeight, QString::fromUtf8(kGnomeButton.french));
+    Command7->setVisible(platform::GnomeShortcutsOffered());
+    Frame2->resize(Frame2->width(), twips(heightTwips()));
+
     onCheckClick(*Check4, [this] { quietHoursClick(); });
     QObject::connect(Slider1, &QSlider::valueChanged, Slider1, [this] { showVolume(); });
     QObject::connect(Command6, &QPushButton::clicked, Command6, [this] { listen(); });
+    QObject::connect(Command7, &QPushButton::clicked, Command7, [this] { addToGnome(); });
 }
 
-void QuietSection::setCaptions(bool en)
+int QuietSection::heightTwips() const
 {
-    Frame2->setTitle(en ? QStringLiteral("Quiet and volume :")
-                        : QStringLiteral("Calme et volume :"));
-    Check4->setText(en ? QStringLiteral("Quiet hours, from") : QStringLiteral("Heures calmes, de"));
-    Label4->setText(en ? QStringLiteral("to") : QStringLiteral("à"));
-    Check5->setText(en ? QStringLiteral("Quiet all day on Saturdays and Sundays")
-                       : QStringLiteral("Calme toute la journée le samedi et le dimanche"));
-    Check6->setText(en ? QStringLiteral("Follow the desktop's \"Do Not Disturb\"")
-                       : QStringLiteral("Suivre le mode « Ne pas déranger » du bureau"));
-    Command6->setText(en ? QStringLiteral("Listen") : QStringLiteral("Ecouter"));
-    Check7->setText(en ? QStringLiteral("Show the icon in the panel")
-                       : QStringLiteral("Afficher l'icône dans le tableau de bord"));
+    const QWidget* last = Command7->isVisibleTo(Frame2) ? static_cast<QWidget*>(Command7) : Label7;
+    return (last->geometry().bottom() + 1) * 15 + kFrameBottomMargin;
+}
+
+void QuietSection::addCaptions(CaptionTable& captions)
+{
+    captions.add([this](const QString& text) { Frame2->setTitle(text); },
+                 {"Quiet and volume :", "Calme et volume :"});
+    captions.add(Check4, {"Quiet hours, from", "Heures calmes, de"});
+    captions.add(Label4, {"to", "à"});
+    captions.add(Check5,
+                 {"Quiet all day on Saturdays and Sundays",
+                  "Calme toute la journée le samedi et le dimanche"});
+    captions.add(Check6,
+                 {"Follow the desktop's \"Do Not Disturb\"",
+                  "Suivre le mode « Ne pas déranger » du bureau"});
+    captions.add(Command6, {"Listen", "Ecouter"});
+    captions.add(Check7,
+                 {"Show the icon in the panel", "Afficher l'icône dans le tableau de bord"});
+    captions.add([this](const QString& text) { Label7->setText(text.arg(toQt(stopCommand_))); },
+                 kStopHelp);
+    captions.add(Command7, kGnomeButton);
 }
 
 void QuietSection::fitCaptions()
@@ -116,7 +169,10 @@ bool QuietSection::store(startup::Settings& s) const
 }
 
 QWidget* QuietSection::first() const { return Check4; }
-QWidget* QuietSection::last() const { return Check7; }
+QWidget* QuietSection::last() const
+{
+    return Command7->isVisibleTo(Frame2) ? static_cast<QWidget*>(Command7) : Check7;
+}
 
 void QuietSection::quietHoursClick()
 {
@@ -132,6 +188,41 @@ void QuietSection::listen()
     state_.services.sound.setVolume(Slider1->value());
     sound::PlayFile(state_.services.sound,
                     (platform::programFolder() / engine::kBellStroke).string());
+}
+
+// Changes the user's desktop settings: only once the user has read what will be added and said
+// yes, and the outcome is told either way.
+void QuietSection::addToGnome()
+{
+    const std::int16_t langue = state_.settings.langue;
+    platform::MessageBox& box = state_.services.messageBox;
+    const std::string question = std::string(inLanguage(
+                                     langue,
+                                     "Add this shortcut to GNOME's keyboard settings?\n\n"
+                                     "Name: Stop Horlobronzix\nKeys: Ctrl+F11\nCommand: ",
+                                     "Ajouter ce raccourci aux réglages du clavier de GNOME ?\n\n"
+                                     "Nom : Stop Horlobronzix\nTouches : Ctrl+F11\nCommande : "))
+        + stopCommand_;
+    if (box.show(question, platform::MB_YESNO | platform::MB_ICONQUESTION, "") != platform::IDYES)
+        return;
+    const platform::GnomeShortcutResult result = platform::AddGnomeShortcut(
+        {"Stop Horlobronzix", stopCommand_, "<Control>F11"});
+    qCDebug(logKeys) << "GNOME shortcut for" << stopCommand_.c_str() << "result"
+                     << static_cast<int>(result);
+    if (result == platform::GnomeShortcutResult::Added
+        || result == platform::GnomeShortcutResult::Updated) {
+        box.show(inLanguage(langue, "Done: in GNOME, Ctrl+F11 now asks Horlobronzix to stop.",
+                            "C'est fait : dans GNOME, Ctrl+F11 demande maintenant l'arrêt de "
+                            "Horlobronzix."),
+                 platform::MB_OK | platform::MB_ICONINFORMATION, "");
+    } else {
+        box.show(inLanguage(langue,
+                            "Error: GNOME's keyboard settings could not be changed; the shortcut "
+                            "was not added.",
+                            "Erreur : les réglages du clavier de GNOME n'ont pas pu être "
+                            "modifiés ; le raccourci n'a pas été ajouté."),
+                 platform::MB_OK | platform::MB_ICONERROR, "");
+    }
 }
 
 } // namespace windows

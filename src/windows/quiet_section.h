@@ -2,6 +2,8 @@
 
 #include "windows/common.h"
 
+#include <string>
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -12,7 +14,8 @@ class QSlider;
 namespace windows {
 
 // The configuration window's section below its classic controls: quiet hours, quiet weekends,
-// the desktop's Do Not Disturb, the volume with a trial of the bell, and the panel icon. It
+// the desktop's Do Not Disturb, the volume with a trial of the bell, the panel icon, and how to
+// stop the clock, with an offer to add its keys to GNOME's shortcuts where that is possible. It
 // shows the settings it is loaded with and stores them only when asked, as the window's OK does.
 class QuietSection {
 public:
@@ -21,7 +24,8 @@ public:
     QuietSection(const QuietSection&) = delete;
     QuietSection& operator=(const QuietSection&) = delete;
 
-    void setCaptions(bool english);
+    // Adds the section's captions in both languages to its window's table.
+    void addCaptions(CaptionTable& captions);
     void fitCaptions();
     void load(const startup::Settings& settings);
     // Takes the controls into the settings and writes their keys to the file; false when any
@@ -31,13 +35,15 @@ public:
     QWidget* first() const;
     QWidget* last() const;
 
-    // The outer height of the frame, in twips.
-    static constexpr int kHeightTwips = 2160;
+    // The outer height of the frame, in twips: the stop help takes the lines its longer
+    // language needs, and the GNOME button shows only where it applies.
+    int heightTwips() const;
 
 private:
     void quietHoursClick();
     void showVolume();
     void listen();
+    void addToGnome();
 
     startup::ProgramState& state_;
     QGroupBox* Frame2;
@@ -52,6 +58,9 @@ private:
     QLabel* Label6;
     QPushButton* Command6; // listen to the bell at the chosen volume
     QCheckBox* Check7; // panel icon
+    QLabel* Label7; // how to stop the clock
+    QPushButton* Command7; // add the stop keys to GNOME's shortcuts
+    std::string stopCommand_; // the command line that asks the running clock to stop
 };
 
 } // namespace windows

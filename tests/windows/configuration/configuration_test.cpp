@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include "gnome_settings.h"
+#include "platform/messagebox.h"
 #include "platform/program.h"
 #include "startentry/start_entry.h"
 #include "startup/main_program.h"
@@ -478,6 +480,69 @@ TEST_F(Configuration, QuietSectionSpeaksBothLanguages)
     EXPECT_GE(child<QGroupBox>(*form, "Frame2").geometry().top(),
               button("Command2").geometry().bottom());
     EXPECT_LE(child<QGroupBox>(*form, "Frame2").geometry().bottom(), form->height());
+}
+
+TEST_F(Configuration, StopHelpNamesTheProgramsOwnCommandWholeInBothLanguages)
+{
+    unsetenv("XDG_CURRENT_DESKTOP");
+    state.settings.langue = 0;
+    open();
+    const std::string command = (platform::programFolder() / platform::programFileName()).string()
+        + " /STOP";
+    auto& help = child<QLabel>(*form, "Label7");
+    auto& frame = child<QGroupBox>(*form, "Frame2");
+    for (const char* language : {"To stop the clock, hold Ctrl+F11.", "maintenez Ctrl+F11."}) {
+        EXPECT_NE(help.text().toStdString().find(language), std::string::npos) << language;
+        EXPECT_NE(help.text().toStdString().find(command), std::string::npos);
+        // Every line of the help shows, inside the frame and the window.
+        EXPECT_GE(help.height(), help.heightForWidth(help.width())) << language;
+        EXPECT_LE(help.geometry().bottom(), frame.height());
+        EXPECT_LE(frame.geometry().bottom(), form->height());
+        click(button("Command1"));
+    }
+    // Outside GNOME there is nothing to add the keys to, and the frame ends below the help.
+    EXPECT_FALSE(button("Command7").isVisibleTo(form));
+    EXPECT_LE(frame.height() - help.geometry().bottom(), 15);
+}
+
+TEST_F(Configuration, GnomeButtonAddsTheStopKeysOnlyOnceTheUserSaysYes)
+{
+    testenv::gnomeShortcutSettings();
+    state.settings.langue = 0;
+    open();
+    QPushButton& add = button("Command7");
+    ASSERT_TRUE(add.isVisibleTo(form));
+    EXPECT_EQ(add.text(), "Add Ctrl+F11 to GNOME");
+    const std::string command = (platform::programFolder() / platform::programFileName()).string()
+        + " /STOP";
+
+    program.box.answers = {platform::IDNO};
+    click(add);
+    ASSERT_EQ(program.box.shown.size(), 1U);
+    EXPECT_EQ(program.box.shown[0].text,
+              "Add this shortcut to GNOME's keyboard settings?\n\nName: Stop Horlobronzix\n"
+              "Keys: Ctrl+F11\nCommand: "
+                  + command);
+    EXPECT_EQ(program.box.shown[0].style, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    EXPECT_TRUE(testenv::gnomeShortcutPaths().empty());
+
+    // Twice yes: one entry, and each time the user is told it worked.
+    for (int i = 0; i < 2; ++i) {
+        program.box.answers = {platform::IDYES, platform::IDOK};
+        click(add);
+    }
+    ASSERT_EQ(program.box.shown.size(), 5U);
+    EXPECT_EQ(program.box.shown[4].style, platform::MB_OK | platform::MB_ICONINFORMATION);
+    EXPECT_EQ(program.box.shown[4].text, "Done: in GNOME, Ctrl+F11 now asks Horlobronzix to stop.");
+    const std::vector<std::string> paths = testenv::gnomeShortcutPaths();
+    ASSERT_EQ(paths.size(), 1U);
+    EXPECT_EQ(testenv::gnomeShortcutKey(paths[0], "name"), "Stop Horlobronzix");
+    EXPECT_EQ(testenv::gnomeShortcutKey(paths[0], "command"), command);
+    EXPECT_EQ(testenv::gnomeShortcutKey(paths[0], "binding"), "<Control>F11");
+
+    click(button("Command1"));
+    EXPECT_EQ(add.text(), "Ajouter Ctrl+F11 à GNOME");
+    EXPECT_LT(add.geometry().bottom(), child<QGroupBox>(*form, "Frame2").height());
 }
 
 TEST_F(Configuration, SetupSwitchOpensTheWindowDirectly)
