@@ -79,7 +79,12 @@ void makeRoomForTitle(QMessageBox& box)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     const QFontMetrics metrics(titleFont);
     // The icon and up to three buttons of the frame, each about a title bar's height square.
-    const int width = metrics.horizontalAdvance(box.windowTitle()) + 5 * metrics.height();
+    int frame = 5 * metrics.height();
+    // On Wayland Qt draws the title bar itself: it centres the title on the whole bar but cuts
+    // it where the buttons begin, so the buttons' room is needed on both sides.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        frame *= 2;
+    const int width = metrics.horizontalAdvance(box.windowTitle()) + frame;
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
