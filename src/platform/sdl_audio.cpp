@@ -361,6 +361,7 @@ private:
                 if (request.kind == Request::Quit) {
                     closeStream();
                     Mix_Quit();
+                    SDL_TLSCleanup(); // as after a music load
                     return;
                 }
                 closeIfDead();
@@ -463,7 +464,11 @@ private:
         musicLoads_.front().started = Clock::now();
         musicLoads_.front().result = std::async(std::launch::async, [file] {
             Mix_Music* music = Mix_LoadMUS(file.c_str());
-            return LoadedMusic{Music(music), music ? std::string() : Mix_GetError()};
+            LoadedMusic loaded{Music(music), music ? std::string() : Mix_GetError()};
+            // SDL keeps data of its own (its error text) for each thread it did not start
+            // until told: each load would leave some behind.
+            SDL_TLSCleanup();
+            return loaded;
         });
     }
 

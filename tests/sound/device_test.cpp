@@ -10,9 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 using namespace soundtest;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -297,9 +299,9 @@ TEST_F(SoundDevice, WithoutAnyDeviceAllIsSilentAndTheNextSoundTriesAgain)
 TEST_F(SoundDevice, BrokenFilesAndAMissingSoundFontStaySilentWithoutHarm)
 {
     setenv("SDL_SOUNDFONTS", file("missing.sf2").c_str(), 1);
-    testenv::writeFile(file("broken.wav"), std::string("RIFF\x10\0\0\0WAVEjunkjunk", 20));
-    testenv::writeFile(file("broken.mid"),
-                       std::string("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff", 22));
+    // Their lengths counted by the compiler: the bytes hold NULs.
+    testenv::writeFile(file("broken.wav"), std::string("RIFF\x10\0\0\0WAVEjunkjunk"sv));
+    testenv::writeFile(file("broken.mid"), std::string("MThd\0\0\0\6\0\0\0\1\1\xe0MTrk\xff\xff"sv));
     writeTone(file("tone.wav"), 440, 0.3);
 
     sound::PlayFile(device, "broken.wav");
