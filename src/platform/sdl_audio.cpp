@@ -164,7 +164,7 @@ public:
         const std::size_t count = std::min(samples, samples_->size() - position_);
         const std::int16_t* from = samples_->data() + position_;
         for (std::size_t i = 0; i < count; ++i)
-            mix[i] += from[i];
+            mix[i] += static_cast<float>(from[i]);
         position_ += count;
         return position_ < samples_->size();
     }
@@ -210,7 +210,7 @@ public:
         std::lock_guard lock(mutex_);
         const std::size_t count = std::min(samples, queue_.size());
         for (std::size_t i = 0; i < count; ++i)
-            mix[i] += queue_[i];
+            mix[i] += static_cast<float>(queue_[i]);
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<long>(count));
         return !(ended_ && queue_.empty());
     }

@@ -48,13 +48,13 @@ void limitTyping(QLineEdit& field)
 {
     field.setMaxLength(kTypedTimeLength);
     QObject::connect(&field, &QLineEdit::textEdited, &field, [&field](const QString& text) {
-        field.setMaxLength(std::max<int>(kTypedTimeLength, text.size()));
+        field.setMaxLength(std::max(kTypedTimeLength, static_cast<int>(text.size())));
     });
 }
 
 void showWhole(QLineEdit& field, const QString& text)
 {
-    field.setMaxLength(std::max<int>(kTypedTimeLength, text.size()));
+    field.setMaxLength(std::max(kTypedTimeLength, static_cast<int>(text.size())));
     field.setText(text);
 }
 

@@ -60,7 +60,8 @@ std::optional<int> ScrollValueForItem(const startup::Alarms& alarms, const std::
     // The item is read back by position: hour in characters 1-2, minute in 4-5, name from 8.
     // An hour or minute wider than two characters therefore matches nothing.
     const std::int16_t hour = startup::ReadNumber(item.substr(0, 2));
-    const std::int16_t minute = item.size() > 3 ? startup::ReadNumber(item.substr(3, 2)) : 0;
+    const std::int16_t minute = item.size() > 3 ? startup::ReadNumber(item.substr(3, 2))
+                                                : std::int16_t{0};
     const std::string name = item.size() > 7 ? item.substr(7) : std::string();
     for (int n = 1; n <= startup::kAlarmCount; ++n) {
         const startup::Alarm& a = alarms[n];
