@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <string_view>
 #include <thread>
 
@@ -151,7 +152,8 @@ TEST_F(SoundDevice, VolumeScalesWhatThePlayerPlays)
         const std::vector<std::int16_t> heard(samples.begin() + static_cast<long>(before),
                                               samples.end());
         const auto spans = soundingSpans(heard, 30);
-        return spans.empty() ? -INFINITY : levelDb(heard, spans[0].start, spans[0].end);
+        return spans.empty() ? -std::numeric_limits<double>::infinity()
+                             : levelDb(heard, spans[0].start, spans[0].end);
     };
     const auto wave = [&] { sound::PlayFile(device, "tone.wav"); };
     const auto midi = [&] {

@@ -102,8 +102,9 @@ TEST_F(Mci, ElementWithoutAliasIsItsOwnNameAndCloseAllReleasesEverything)
 
 TEST_F(Mci, CommandEndsAtTheFirstNul)
 {
-    EXPECT_EQ(mci.send(std::string("open one.mid alias sequence\0 junk", 34)), Ok);
-    EXPECT_EQ(mci.send(std::string("play sequence\0", 14)), Ok);
+    using namespace std::string_literals;
+    EXPECT_EQ(mci.send("open one.mid alias sequence\0 junk"s), Ok);
+    EXPECT_EQ(mci.send("play sequence\0"s), Ok);
 }
 
 } // namespace
