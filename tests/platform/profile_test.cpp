@@ -177,7 +177,7 @@ TEST(Profile, BadFilesNeverCrashAndReadAsTheContractSays)
     EXPECT_EQ(read("chimes", "b", 255, "line.ini"), "2");
 
     std::string big = "[chimes]\n";
-    while (big.size() < 10 * 1024 * 1024)
+    while (big.size() < std::size_t{10} * 1024 * 1024)
         big += "filler" + std::to_string(big.size()) + "=" + std::string(100, 'z') + "\n";
     testenv::writeFile("big.ini", big + "last=1\n");
     EXPECT_EQ(read("chimes", "last", 255, "big.ini"), "1");

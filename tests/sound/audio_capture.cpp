@@ -105,7 +105,8 @@ void writeTone(const std::filesystem::path& file, double hertz, double seconds)
 {
     std::vector<std::int16_t> samples(static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * hertz * i / rate));
+        samples[i] = static_cast<std::int16_t>(
+            8000 * std::sin(2 * M_PI * hertz * static_cast<double>(i) / rate));
     testenv::writeFile(file, platform::waveFileBytes(samples, rate));
 }
 

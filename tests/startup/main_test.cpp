@@ -111,9 +111,9 @@ TEST(Main, ASecondStartBringsTheRunningWindowsForwardThenShowsItsBox)
 {
     Program p;
     std::vector<std::string> order;
-    p.box.whileOpen = [&] { order.push_back("box"); };
+    p.box.whileOpen = [&] { order.emplace_back("box"); };
     EXPECT_FALSE(Main(p.state, "/START", true, [&](platform::InstanceRequest r) {
-        order.push_back(r == platform::InstanceRequest::Raise ? "raise" : "stop");
+        order.emplace_back(r == platform::InstanceRequest::Raise ? "raise" : "stop");
         return true;
     }));
     EXPECT_EQ(order, (std::vector<std::string>{"raise", "box"}));

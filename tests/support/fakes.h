@@ -115,7 +115,7 @@ public:
         calls.push_back("mci:" + command);
         return mciResult;
     }
-    void beep() override { calls.push_back("beep"); }
+    void beep() override { calls.emplace_back("beep"); }
     void setVolume(int percent) override
     {
         volume = percent;

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     bool inhibited = false;
-    if (int at = args.indexOf("--inhibited"); at >= 0 && at + 1 < args.size()) {
+    if (const qsizetype at = args.indexOf("--inhibited"); at >= 0 && at + 1 < args.size()) {
         inhibited = args.at(at + 1) == "true";
         args.remove(at, 2);
     }

@@ -51,7 +51,7 @@ TEST(NextChime, TheFirstMinuteAfterNowThatSounds)
 
 TEST(PanelIcon, TellsTheNextChimeAndOffersTheStopQuestionAndTheWelcomeWindow)
 {
-    for (const std::int16_t langue : {0, 1}) {
+    for (const std::int16_t langue : std::initializer_list<std::int16_t>{0, 1}) {
         fakes::FakeProgram p;
         int welcomeShown = 0;
         p.state.forms.setFactory(startup::FormId::Form4,

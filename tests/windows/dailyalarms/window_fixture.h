@@ -96,6 +96,7 @@ protected:
     std::vector<std::string> listItems()
     {
         std::vector<std::string> items;
+        items.reserve(list().count());
         for (int i = 0; i < list().count(); ++i)
             items.push_back(list().itemText(i).toStdString());
         return items;
