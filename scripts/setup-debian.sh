@@ -12,7 +12,7 @@ packages=(
     # Qt's native Wayland platform, so the windows run as Wayland clients in Wayland sessions
     qt6-wayland
     # tests: unit tests, time travel, a display for end-to-end runs, sound measurements
-    libgtest-dev libgmock-dev clang-format faketime xvfb xauth xdotool x11-utils sox
+    libgtest-dev libgmock-dev clang-format clang-tidy faketime xvfb xauth xdotool x11-utils sox
     # end-to-end runs on real desktops: a Wayland compositor and its tools, an X11 window
     # manager, a private session bus, window captures
     sway xwayland foot grim wtype jq xfwm4 dbus-daemon libglib2.0-bin x11-apps imagemagick
