@@ -57,6 +57,7 @@ std::vector<std::string> gnomeShortcutPaths()
 void setGnomeShortcutPaths(const std::vector<std::string>& paths)
 {
     std::vector<const gchar*> strv;
+    strv.reserve(paths.size() + 1);
     for (const std::string& path : paths)
         strv.push_back(path.c_str());
     strv.push_back(nullptr);
