@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (the programs and their files in build/bin/).
+# Configures and builds everything into build/ (the programs and their files in build/bin/), or
+# into $TINTALEX_BUILD_DIR; further arguments go to CMake (e.g. -DTINTALEX_SANITIZE=ON).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TINTALEX_BUILD_DIR:-$root/build}
 bash "$root/scripts/setup-debian.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTALEX_WERROR=ON "$@"
-cmake --build "$root/build" -j"$(nproc)"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTINTALEX_WERROR=ON \
+    -DCMAKE_CXX_COMPILER_LAUNCHER=ccache "$@"
+cmake --build "$build" -j"$(nproc)"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, headless.
+# Builds everything and runs every test, headless; then the same tests again on a build under
+# AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/). Arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/build.sh"
@@ -7,3 +8,11 @@ cd "$root/build"
 # Unit tests set their own headless platform and silent audio; end-to-end tests bring their
 # own X server.
 ctest --output-on-failure -j"$(nproc)" "$@"
+
+# GCC's flow analysis warns falsely inside the standard library under the sanitizers: the
+# build above holds the warnings. The checks of the sources and of the package ran above, and
+# the fuzz targets run under the sanitizers already.
+TINTALEX_BUILD_DIR=$root/build-sanitize bash "$root/scripts/build.sh" -DTINTALEX_SANITIZE=ON \
+    -DTINTALEX_WERROR=OFF -DTINTALEX_TOOLS=OFF
+cd "$root/build-sanitize"
+ctest --output-on-failure -j"$(nproc)" -E '^(style|package|fuzz)\.' "$@"
