@@ -14,7 +14,8 @@ work=${3:-$(mktemp -d /tmp/tintalex-fuzz-build-XXXXXX)}
 mkdir -p "$work"
 
 case $target in
-profile) sources=("$src/platform/profile.cpp" "$src/platform/atomic_file.cpp" "$src/platform/log.cpp") ;;
+profile) sources=("$src/platform/profile.cpp" "$src/platform/atomic_file.cpp" "$src/platform/log.cpp"
+    "$src/platform/text.cpp") ;;
 numbers) sources=("$src/startup/numbers.cpp") ;;
 *) echo "unknown target $target" >&2; exit 2 ;;
 esac
