@@ -594,15 +594,14 @@ private:
             qCWarning(logSound) << "no sound device:" << SDL_GetError();
             return false;
         }
-        if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, MIX_DEFAULT_CHANNELS,
-                          bufferFrames)
+        // The stream is opened in exactly this rate and layout, SDL converting where the
+        // device differs, so the mix always knows both.
+        if (Mix_OpenAudioDevice(rate_, MIX_DEFAULT_FORMAT, channels_, bufferFrames, nullptr, 0)
             != 0) {
             qCWarning(logSound) << "cannot open the sound stream:" << Mix_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
             return false;
         }
-        Uint16 format = 0;
-        Mix_QuerySpec(&rate_, &format, &channels_);
         timeline_.emplace(
             rate_, static_cast<int>(rate_ * std::chrono::duration<double>(leadTime).count()));
         framesMixed_ = 0;
@@ -827,8 +826,8 @@ private:
     std::vector<std::shared_ptr<Source>> retired_;
     std::vector<Clock::duration> startDelays_; // only while the sound log is on
     // Used on the audio thread only, or set while the mix is not running.
-    int rate_ = MIX_DEFAULT_FREQUENCY;
-    int channels_ = MIX_DEFAULT_CHANNELS;
+    const int rate_ = MIX_DEFAULT_FREQUENCY;
+    const int channels_ = MIX_DEFAULT_CHANNELS;
     std::optional<SoundTimeline> timeline_;
     std::int64_t framesMixed_ = 0;
     std::vector<Placed> pending_;
