@@ -7,6 +7,7 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config git ccache
     qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev libglib2.0-dev
+    libwayland-dev
     # what the programs load at run time: the MIDI instruments and the design fonts
     timgm6mb-soundfont fonts-liberation2
     # Qt's native Wayland platform, so the windows run as Wayland clients in Wayland sessions
@@ -16,6 +17,8 @@ packages=(
     # end-to-end runs on real desktops: a Wayland compositor and its tools, an X11 window
     # manager, a private session bus, window captures
     sway xwayland foot grim wtype jq xfwm4 dbus-daemon libglib2.0-bin x11-apps imagemagick
+    # a compositor that leaves window frames to its clients, as GNOME's does
+    weston
     # real sound servers for end-to-end runs: a private PulseAudio and a private PipeWire,
     # recorded with parec
     pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber

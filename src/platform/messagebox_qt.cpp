@@ -1,6 +1,7 @@
 #include "platform/messagebox.h"
 
 #include "platform/notifications.h"
+#include "platform/title_bar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -79,11 +80,7 @@ void makeRoomForTitle(QMessageBox& box)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
     const QFontMetrics metrics(titleFont);
     // The icon and up to three buttons of the frame, each about a title bar's height square.
-    int frame = 5 * metrics.height();
-    // On Wayland Qt draws the title bar itself: it centres the title on the whole bar but cuts
-    // it where the buttons begin, so the buttons' room is needed on both sides.
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
-        frame *= 2;
+    const int frame = 5 * metrics.height();
     const int width = metrics.horizontalAdvance(box.windowTitle()) + frame;
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                   grid->rowCount(), 0, 1, grid->columnCount());
@@ -115,6 +112,9 @@ void dressBox(QMessageBox& box, const std::string& text, int style, const QStrin
     if (style & MB_SYSTEMMODAL)
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
     makeRoomForTitle(box);
+    // As the classic boxes: a question answered only Yes or No has no close button.
+    if (WindowsDrawOwnTitleBars())
+        AddOwnTitleBar(box, (style & MB_BUTTONS) != MB_YESNO);
 }
 
 int answerOf(const QMessageBox& box)

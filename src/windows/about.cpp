@@ -51,6 +51,31 @@ QString TimeText(const platform::TimeOfDay& time)
     return locale.toString(QTime(time.hour, time.minute, time.second), format.trimmed());
 }
 
+// The face behind everything else of the clock: a circle 2715 twips across, centred in its
+// 3300 x 2715 box at -240, 0. A control of its own, so it stays where the window's controls are
+// when a title bar of the program's own pushes them down.
+namespace {
+class Face final : public QWidget {
+public:
+    explicit Face(QWidget& parent) : QWidget(&parent)
+    {
+        setObjectName(QStringLiteral("Face"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(bgr(0x00FFFFFF), 1));
+        painter.setBrush(bgr(0x00E0E0E0));
+        const double radius = 2715 / 2.0 / 15;
+        painter.drawEllipse(QPointF(1410 / 15.0, 1357.5 / 15), radius - 0.5, radius - 0.5);
+    }
+};
+} // namespace
+
 // The three hands, drawn over the face, the name and the version but under the digital time.
 class Form5::Hands final : public QWidget {
 public:
@@ -90,6 +115,7 @@ Form5::Form5(startup::ProgramState& state) : FormWindow(state, FormId::Form5)
     setWindowIcon(QIcon(bell));
 
     // Made back to front: the drawn items first, the hands over the name, the time over them.
+    (new Face(*this))->setGeometry(twipsRect(0, 0, 2880, 2880));
     auto* Label10 = addLabel(*this, "Label10", 315, 525, 2175, 450, QStringLiteral("Horlobronzix"));
     Label10->setFont(designFont(QStringLiteral("Arial"), 18, true, false, true));
     setTextColour(*Label10, bgr(0x00FFFFFF));
@@ -154,17 +180,6 @@ void Form5::Timer2_Timer()
     Label9->setText(TimeText(now));
     clock_.showTime(now);
     hands_->update();
-}
-
-void Form5::paintEvent(QPaintEvent*)
-{
-    // The face: a circle 2715 twips across, centred in its 3300 x 2715 box at -240, 0.
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(bgr(0x00FFFFFF), 1));
-    painter.setBrush(bgr(0x00E0E0E0));
-    const double radius = 2715 / 2.0 / 15;
-    painter.drawEllipse(QPointF(1410 / 15.0, 1357.5 / 15), radius - 0.5, radius - 0.5);
 }
 
 void Form5::Command1_Click()

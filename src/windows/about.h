@@ -38,9 +38,6 @@ public:
     void Timer2_Timer();
     const AboutClock& clock() const { return clock_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     class Hands;
     void Command1_Click();

@@ -1,6 +1,7 @@
 #include "windows/common.h"
 
 #include "platform/messagebox.h"
+#include "platform/title_bar.h"
 #include "platform/window_hints.h"
 #include "sound/player.h"
 #include "startup/settings.h"
@@ -217,6 +218,8 @@ void FormWindow::fixClientSize(QSize client, bool toolWindow, bool closeButton)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setFixedSize(client);
+    if (platform::WindowsDrawOwnTitleBars())
+        platform::AddOwnTitleBar(*this, closeButton);
 }
 
 void FormWindow::setDefaultButton(QPushButton* button)

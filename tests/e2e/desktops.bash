@@ -13,6 +13,9 @@
 #   sway_wait_window TITLE [S]    waits up to S seconds (default 30) for a window titled TITLE
 #   sway_screenshot FILE          the whole output, as PNG
 #   sway_key KEY                  types KEY (an XKB key name) into the focused window
+#   weston_start                  headless Weston (a compositor that leaves window frames to
+#                                 its clients) as the caller; sets WAYLAND_DISPLAY
+#   weston_screenshot FILE        the whole output, as PNG
 #   x11_start WM                  Xvfb on a free display with WM (xfwm4, mutter, kwin) and a
 #                                 private session bus, all as root; sets DISPLAY and
 #                                 DBUS_SESSION_BUS_ADDRESS
@@ -182,6 +185,22 @@ sway_key() { as_user wtype -s 500 -k "$1"; }
 sway_screenshot() {
     as_user grim "$DESKTOP_HOME/shot.png" || return 1
     cp "$DESKTOP_HOME/shot.png" "$1"
+}
+
+weston_start() {
+    local socket=tintalex-weston-$$
+    # The pixman renderer: the headless backend's default draws nothing a screenshot could read.
+    start_group weston --backend=headless-backend.so --use-pixman --no-config --debug \
+        --idle-time=0 --width=1280 --height=800 --socket="$socket" >"$WORK/weston.log" 2>&1
+    wait_path "$XDG_RUNTIME_DIR/$socket" 30 || { cat "$WORK/weston.log" >&2; fail "weston did not start"; }
+    export WAYLAND_DISPLAY=$socket
+}
+
+weston_screenshot() {
+    local dir=$WORK/weston-shots
+    rm -rf "$dir" && mkdir -p "$dir"
+    (cd "$dir" && timeout 20 weston-screenshooter) || return 1
+    mv "$dir"/*.png "$1"
 }
 
 x11_start() {
