@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -214,6 +216,56 @@ TEST_F(SoundDevice, MidiMelodyComesOutAsLoudAsTheBellAndAFullChordDoesNotClip)
                 bell, bellPeak, melody, melodyPeak, chord, chordPeak);
     EXPECT_NEAR(melody, bell, 3.0);
     EXPECT_LT(chordPeak, 32767) << "a full chord is not clipped";
+}
+
+// Standard error sent to a file for as long as it lives.
+class StandardErrorToFile {
+public:
+    explicit StandardErrorToFile(const std::filesystem::path& file) : saved_(dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(fd, STDERR_FILENO);
+        close(fd);
+    }
+    ~StandardErrorToFile()
+    {
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    StandardErrorToFile(const StandardErrorToFile&) = delete;
+    StandardErrorToFile& operator=(const StandardErrorToFile&) = delete;
+
+private:
+    int saved_;
+};
+
+TEST_F(SoundDevice, MusicWithMoreNotesThanVoicesLeavesTheNextSoundWholeAndStandardErrorQuiet)
+{
+    // Every key of a piano struck twelve times at once, forty times over: more notes at a time
+    // than the synthesizer has voices and room for, which it complains of by the hundred.
+    std::vector<int> everyKey;
+    for (int strike = 0; strike < 12; ++strike)
+        for (int key = 21; key <= 108; ++key)
+            everyKey.push_back(key);
+    constexpr int piano = 0;
+    writeMidiChords(file("dense.mid"), std::vector(40, everyKey), 0.05, 127, piano);
+    writeTone(file("tone.wav"), 440, 0.4);
+    {
+        StandardErrorToFile quiet(file("stderr.txt"));
+        sound::PlayFile(device, "dense.mid");
+        waitSeconds(5.0);
+        sound::PlayFile(device, "tone.wav");
+        waitSeconds(1.0);
+    }
+
+    const auto samples = captured();
+    const auto spans = soundingSpans(samples);
+    ASSERT_GE(spans.size(), 2u) << "the music, then the tone";
+    EXPECT_NEAR(spans.back().length(), 0.4, 0.03);
+    EXPECT_NEAR(frequency(samples, spans.back().start + 0.05, spans.back().end - 0.05), 440, 10);
+    EXPECT_EQ(testenv::readFile(file("stderr.txt")), "");
 }
 
 TEST_F(SoundDevice, MidiFileMakesMusicEvenWithBlanksInItsPath)
