@@ -1,6 +1,7 @@
 #include "platform/gnome_shortcut.h"
 
 #include "platform/gnome_banners.h"
+#include "platform/text.h"
 
 #include <gio/gio.h>
 
@@ -67,6 +68,30 @@ std::string stringKey(GSettings* settings, const char* key)
     return value ? std::string(value.get()) : std::string();
 }
 
+// Keys in one spelling, so that two spellings of the same keys compare equal.
+std::string keysAsGnomeReadsThem(std::string_view binding)
+{
+    std::string keys = LowerAscii(binding);
+    for (const std::string_view alias : {"<ctrl>", "<primary>"}) {
+        for (std::size_t at = keys.find(alias); at != std::string::npos; at = keys.find(alias))
+            keys.replace(at, alias.size(), "<control>");
+    }
+    return keys;
+}
+
+// Calls visit(path, entry) for each entry of the user's list that can be opened.
+template <typename Visit>
+void forEachEntry(GSettingsSchema* entryDefinition, gchar** paths, Visit visit)
+{
+    for (gchar** path = paths; *path != nullptr; ++path) {
+        if (!validEntryPath(*path))
+            continue;
+        const Settings entry(g_settings_new_full(entryDefinition, nullptr, *path));
+        if (!visit(std::string_view(*path), entry.get()))
+            return;
+    }
+}
+
 bool plainArgument(const std::string& argument)
 {
     static constexpr std::string_view kPlain = "abcdefghijklmnopqrstuvwxyz"
@@ -94,6 +119,28 @@ std::string CommandLine(const std::vector<std::string>& arguments)
     return line;
 }
 
+std::string GnomeShortcutHolding(const GnomeShortcut& shortcut)
+{
+    const Schema listDefinition = listSchema();
+    const Schema entryDefinition = entrySchema();
+    if (!listDefinition || !entryDefinition)
+        return {};
+    const Settings list(g_settings_new_full(listDefinition.get(), nullptr, nullptr));
+    const Strv paths(g_settings_get_strv(list.get(), kListKey));
+    const std::string keys = keysAsGnomeReadsThem(shortcut.binding);
+    std::string holder;
+    forEachEntry(entryDefinition.get(), paths.get(), [&](std::string_view path, GSettings* entry) {
+        if (path != kOwnEntry && stringKey(entry, "command") != shortcut.command
+            && keysAsGnomeReadsThem(stringKey(entry, "binding")) == keys) {
+            holder = stringKey(entry, "name");
+            if (holder.empty())
+                holder = path;
+        }
+        return holder.empty();
+    });
+    return holder;
+}
+
 GnomeShortcutResult AddGnomeShortcut(const GnomeShortcut& shortcut)
 {
     const Schema listDefinition = listSchema();
@@ -104,14 +151,11 @@ GnomeShortcutResult AddGnomeShortcut(const GnomeShortcut& shortcut)
     const Strv paths(g_settings_get_strv(list.get(), kListKey));
 
     std::string target;
-    for (gchar** path = paths.get(); *path != nullptr && target.empty(); ++path) {
-        if (!validEntryPath(*path))
-            continue;
-        const Settings entry(g_settings_new_full(entryDefinition.get(), nullptr, *path));
-        if (std::string_view(*path) == kOwnEntry
-            || stringKey(entry.get(), "command") == shortcut.command)
-            target = *path;
-    }
+    forEachEntry(entryDefinition.get(), paths.get(), [&](std::string_view path, GSettings* entry) {
+        if (path == kOwnEntry || stringKey(entry, "command") == shortcut.command)
+            target = path;
+        return target.empty();
+    });
     const bool listed = !target.empty();
     if (!listed)
         target = kOwnEntry;

@@ -32,6 +32,12 @@ enum class GnomeShortcutResult {
     NotWritable, // the settings are locked or refused the values
 };
 
+// The name of a custom shortcut of the user's that already runs another command on the keys
+// of shortcut (as GNOME reads them: <Control>, <Ctrl> and <Primary> alike, letter case aside);
+// empty when they are free there. GNOME runs only one of two entries on the same keys, so one
+// added beside it would leave one of the two dead.
+std::string GnomeShortcutHolding(const GnomeShortcut& shortcut);
+
 // Adds shortcut to the user's custom shortcuts without touching the others. The program's own
 // entry is reused on a later call, as is an entry the user made for the same command, so
 // asking twice never makes two.

@@ -196,6 +196,22 @@ void QuietSection::addToGnome()
 {
     const std::int16_t langue = state_.settings.langue;
     platform::MessageBox& box = state_.services.messageBox;
+    const platform::GnomeShortcut stop{"Stop Horlobronzix", stopCommand_, "<Control>F11"};
+    if (const std::string holder = platform::GnomeShortcutHolding(stop); !holder.empty()) {
+        const std::string told
+            = std::string(
+                  inLanguage(langue, "In GNOME's keyboard settings, Ctrl+F11 already runs \"",
+                             "Dans les réglages du clavier de GNOME, Ctrl+F11 lance déjà « "))
+            + holder
+            + inLanguage(langue,
+                         "\". Free those keys there first, or bind other keys there to the "
+                         "command: ",
+                         " ». Libérez d'abord ces touches, ou associez d'autres touches à la "
+                         "commande : ")
+            + stopCommand_;
+        box.show(told, platform::MB_OK | platform::MB_ICONEXCLAMATION, "");
+        return;
+    }
     const std::string question = std::string(inLanguage(
                                      langue,
                                      "Add this shortcut to GNOME's keyboard settings?\n\n"
@@ -205,8 +221,7 @@ void QuietSection::addToGnome()
         + stopCommand_;
     if (box.show(question, platform::MB_YESNO | platform::MB_ICONQUESTION, "") != platform::IDYES)
         return;
-    const platform::GnomeShortcutResult result = platform::AddGnomeShortcut(
-        {"Stop Horlobronzix", stopCommand_, "<Control>F11"});
+    const platform::GnomeShortcutResult result = platform::AddGnomeShortcut(stop);
     qCDebug(logKeys) << "GNOME shortcut for" << stopCommand_.c_str() << "result"
                      << static_cast<int>(result);
     if (result == platform::GnomeShortcutResult::Added

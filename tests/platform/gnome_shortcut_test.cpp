@@ -103,6 +103,32 @@ TEST(GnomeShortcut, AskingAgainReusesTheEntryAsDoesOneTheUserMadeForTheSameComma
     EXPECT_EQ(testenv::gnomeShortcutKey(kUserEntry, "binding"), "<Control>F11");
 }
 
+TEST(GnomeShortcut, KeysHeldByAnotherCommandAreFoundInWhateverSpellingGnomeReads)
+{
+    struct Case {
+        const char* binding;
+        const char* command;
+        const char* holder;
+    };
+    for (const Case& c :
+         {Case{"<Control>F11", "gnome-terminal", "Terminal"},
+          Case{"<Primary>f11", "gnome-terminal", "Terminal"},
+          Case{"<Ctrl>F11", "gnome-terminal", "Terminal"},
+          Case{"<Control><Shift>F11", "gnome-terminal", ""}, Case{"F11", "gnome-terminal", ""},
+          Case{"<Control>F11", kStop.command.c_str(), ""}}) {
+        testenv::gnomeShortcutSettings();
+        testenv::setGnomeShortcutKey(kUserEntry, "name", "Terminal");
+        testenv::setGnomeShortcutKey(kUserEntry, "command", c.command);
+        testenv::setGnomeShortcutKey(kUserEntry, "binding", c.binding);
+        testenv::setGnomeShortcutPaths({kUserEntry});
+        EXPECT_EQ(platform::GnomeShortcutHolding(kStop), c.holder) << c.binding << " " << c.command;
+    }
+    // The program's own entry never stands in its way.
+    testenv::setGnomeShortcutPaths({});
+    EXPECT_EQ(platform::AddGnomeShortcut(kStop), GnomeShortcutResult::Added);
+    EXPECT_EQ(platform::GnomeShortcutHolding({"Stop", "/opt/tintalex /STOP", "<Control>F11"}), "");
+}
+
 TEST(GnomeShortcut, AListWithoutItsEntriesSchemaIsReportedAndLeftUntouched)
 {
     testenv::gnomeShortcutSettings(false);

@@ -545,6 +545,30 @@ TEST_F(Configuration, GnomeButtonAddsTheStopKeysOnlyOnceTheUserSaysYes)
     EXPECT_LT(add.geometry().bottom(), child<QGroupBox>(*form, "Frame2").height());
 }
 
+TEST_F(Configuration, GnomeButtonLeavesKeysAnotherShortcutHoldsAndSaysWhy)
+{
+    testenv::gnomeShortcutSettings();
+    const std::string other
+        = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/";
+    testenv::setGnomeShortcutKey(other, "name", "Full screen");
+    testenv::setGnomeShortcutKey(other, "command", "toggle-fullscreen");
+    testenv::setGnomeShortcutKey(other, "binding", "<Primary>F11");
+    testenv::setGnomeShortcutPaths({other});
+    state.settings.langue = 0;
+    open();
+
+    program.box.answers = {platform::IDOK};
+    click(button("Command7"));
+    ASSERT_EQ(program.box.shown.size(), 1U) << "told, never asked";
+    EXPECT_EQ(program.box.shown[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(program.box.shown[0].text.rfind(
+                  "In GNOME's keyboard settings, Ctrl+F11 already runs \"Full screen\". ", 0),
+              0U)
+        << program.box.shown[0].text;
+    EXPECT_EQ(testenv::gnomeShortcutPaths(), std::vector<std::string>{other});
+    EXPECT_EQ(testenv::gnomeShortcutKey(other, "command"), "toggle-fullscreen");
+}
+
 TEST_F(Configuration, SetupSwitchOpensTheWindowDirectly)
 {
     ASSERT_TRUE(startup::Main(state, " /setup ", false));
