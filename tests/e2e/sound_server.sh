@@ -9,7 +9,8 @@
 #   - each server killed during the strokes and started again: the next strokes sound.
 # Prints the figures (gaps, holes, the device's delay from request to sound). Gaps and holes
 # are judged only when the machine is not overloaded (load average at most twice its cores),
-# and through PulseAudio only: PipeWire's are printed.
+# and through PulseAudio only: PipeWire's are printed, and there the engine's stream must never
+# run dry at the server (pipewire-pulse's own report).
 #
 # usage: sound_server.sh <bin folder>
 set -euo pipefail
@@ -62,9 +63,13 @@ class Server:
             os.makedirs(os.path.join(root, sub), mode=0o700, exist_ok=True)
         self.procs = []
 
-    def daemon(self, args):
-        self.procs.append(start(args, env=self.env, stdout=subprocess.DEVNULL,
+    def daemon(self, args, **extra_env):
+        self.procs.append(start(args, env=dict(self.env, **extra_env), stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(self.root, "server.log"), "a")))
+
+    # Whether underflows(since, until) tells how often the engine's stream ran dry at the
+    # server between two moments of the monotonic clock.
+    tells_underflows = False
 
     def wait_ready(self):
         for _ in range(100):
@@ -119,10 +124,12 @@ class PipeWire(Server):
     name, driver = "PipeWire", "pulseaudio"
     # pipewire-pulse takes a suspend but keeps a sink that has a stream playing: not a halt.
     halts = ("frozen",)
-    # Its null sink, paced by the machine's timers, now and then skips a stretch of a stroke
-    # even on a calm machine: the strokes are counted and checked for lateness, their spacing
-    # and holes printed.
+    # Under load from other programs its graph now and then loses a stretch of a stroke
+    # although the engine's stream was never short of samples (both of two recorders hear the
+    # hole; pipewire-pulse reports no underflow): the spacing and holes are printed, and what
+    # the engine owes the server, a stream that never runs dry, is judged.
     timing_judged = False
+    tells_underflows = True
 
     def start(self):
         bus = os.path.join(self.root, "run", "bus")
@@ -143,7 +150,8 @@ class PipeWire(Server):
         self.daemon(["pipewire"])
         time.sleep(0.5)
         self.daemon(["wireplumber"])
-        self.daemon(["pipewire-pulse"])
+        # Info messages of the PulseAudio side: they tell when a client's stream ran dry.
+        self.daemon(["pipewire-pulse"], PIPEWIRE_DEBUG="2,mod.protocol-pulse:3")
         self.wait_ready()
         subprocess.run(["pactl", "load-module", "module-null-sink", "sink_name=clock",
                         "rate=44100", "channels=2"], env=self.env, check=True,
@@ -156,6 +164,14 @@ class PipeWire(Server):
                 return
             time.sleep(0.1)
         sys.exit("FAIL: PipeWire's null sink did not become the default")
+
+
+    def underflows(self, since, until):
+        # Its log is stamped with the monotonic clock, in seconds.
+        pattern = re.compile(r"^\[I\]\[\s*([0-9.]+)\].*\[Tintalex\]: UNDERFLOW")
+        with open(os.path.join(self.root, "server.log"), errors="replace") as f:
+            stamps = [float(m.group(1)) for m in map(pattern.match, f) if m]
+        return sum(1 for t in stamps if since <= t < until)
 
 
 def engine(server, name, carheures, fake_start):
@@ -248,13 +264,14 @@ load = float(open("/proc/loadavg").read().split()[0])
 calm = load <= 2 * os.cpu_count()
 
 
-def check(ok, what, timing=None):
+def check(ok, what, timing=None, server_side=True):
     """timing: the server whose spacing and holes are measured, judged only on a calm machine
-    and where the server's own timing can be relied on."""
+    and, unless server_side is False (the engine's own doing), where the server's own timing
+    can be relied on."""
     if timing and not calm:
         print(f"not judged (load {load:.1f} on {os.cpu_count()} cores): " + what)
         return
-    if timing and not timing.timing_judged:
+    if timing and server_side and not timing.timing_judged:
         print(f"figures only ({timing.name}): " + what)
         return
     print(("ok: " if ok else "FAIL: ") + what)
@@ -264,7 +281,7 @@ def check(ok, what, timing=None):
 
 def hour_runs(server):
     """Five hours of twelve strokes, one run at a time."""
-    all_gaps, all_holes, first_delays, next_delays, strokes = [], 0, [], [], 0
+    all_gaps, all_holes, first_delays, next_delays, strokes, dry = [], 0, [], [], 0, 0
     for name, mode, interval, sound, fake in [
             ("noon", 0, 1420, bell, "2026-12-13 11:59:57"),
             ("midnight", 0, 1420, bell, "2026-12-13 23:59:57"),
@@ -273,8 +290,12 @@ def hour_runs(server):
             ("bell-again", 0, 1420, bell, "2026-12-14 11:59:57")]:
         name = f"{server.name}-{name}"
         rec_proc, raw = server.record(name)
+        began = time.monotonic()
         proc, log = engine(server, name, mode, fake)
         time.sleep(3 + 1.5 + 12 * interval / 1000 + 2.5)
+        # Stopped with its stream still open: what runs dry from here on is not the engine's.
+        if server.tells_underflows:
+            dry += server.underflows(began, time.monotonic())
         stop(proc)
         stop(rec_proc)
         rec = samples(raw)
@@ -292,6 +313,9 @@ def hour_runs(server):
     print(f"{server.name} figures over {strokes} strokes: gap error {stats(all_gaps)} ms; "
           f"strokes with a hole: {all_holes}; device delay first stroke {stats(first_delays)} "
           f"ms, next strokes {stats(next_delays)} ms")
+    if server.tells_underflows:
+        check(dry == 0, f"{server.name}: the engine's stream never ran dry at the server "
+              f"({dry} underflows)", timing=server, server_side=False)
     check(all_holes == 0,
           f"{server.name}: no hole inside any of the {strokes} strokes ({all_holes} with one)",
           timing=server)
