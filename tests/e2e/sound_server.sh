@@ -207,20 +207,30 @@ def bell_samples(name):
 def onsets(rec, sound):
     """Each stroke starts the same sound from its beginning: where its first samples recur.
     The mixer's format conversion may round a sample one step away, so the first few are
-    matched exactly and the following ones within two steps."""
+    matched exactly and the following ones within two steps. A stroke whose first moments the
+    server lost is still found, by a stretch 50 ms into it, so that a hole is told as a hole
+    and not as a stroke never played."""
     lead = next(i for i, s in enumerate(sound) if abs(s) > 200)
-    pattern, follow = sound[lead:lead + 8].tobytes(), sound[lead:lead + 256]
-    data, found, at = rec.tobytes(), [], 0
-    while True:
-        at = data.find(pattern, at)
-        if at < 0:
-            return found
-        start = at // 2
-        if at % 2 == 0 and all(abs(a - b) <= 2 for a, b in zip(rec[start:start + 256], follow)):
-            found.append(start)
-            at += 2 * RATE // 4
-        else:
-            at += 2
+    data, found = rec.tobytes(), []
+    for into in (0, RATE // 20):
+        pattern = sound[lead + into:lead + into + 8].tobytes()
+        follow = sound[lead + into:lead + into + 256]
+        at = 0
+        while True:
+            at = data.find(pattern, at)
+            if at < 0:
+                break
+            start = at // 2
+            if at % 2 == 0 and all(abs(a - b) <= 2 for a, b in zip(rec[start:start + 256], follow)):
+                found.append(start - into)
+                at += 2 * RATE // 4
+            else:
+                at += 2
+    strokes = []
+    for start in sorted(found):
+        if not strokes or start - strokes[-1] > RATE // 4:
+            strokes.append(start)
+    return strokes
 
 
 def holes(rec, starts, sound, interval):
