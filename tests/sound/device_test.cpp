@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <string_view>
 #include <thread>
+#include <unistd.h>
 
 using namespace soundtest;
 using namespace std::string_view_literals;
