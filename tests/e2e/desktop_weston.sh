@@ -25,13 +25,14 @@ done
 # panel; WHAT says what its title bar must hold. Prints the window's size.
 check_bar() {
     python3 - "$WORK/empty.png" "$1" "$2" <<'PY'
-import subprocess, sys
+import re, subprocess, sys
 
 def pixels(path):
     data = subprocess.run(["convert", path, "-depth", "8", "ppm:-"], capture_output=True,
                           check=True).stdout
-    magic, width, height, _, body = data.split(maxsplit=4)
-    width, height = int(width), int(height)
+    # The header, then the pixels, which may begin with a byte that reads as a blank.
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+\d+\s", data)
+    width, height, body = int(header[1]), int(header[2]), data[header.end():]
     return width, height, lambda x, y: body[3 * (y * width + x):3 * (y * width + x) + 3]
 
 empty_path, shot_path, what = sys.argv[1:]
