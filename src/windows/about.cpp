@@ -51,10 +51,10 @@ QString TimeText(const platform::TimeOfDay& time)
     return locale.toString(QTime(time.hour, time.minute, time.second), format.trimmed());
 }
 
+namespace {
 // The face behind everything else of the clock: a circle 2715 twips across, centred in its
 // 3300 x 2715 box at -240, 0. A control of its own, so it stays where the window's controls are
 // when a title bar of the program's own pushes them down.
-namespace {
 class Face final : public QWidget {
 public:
     explicit Face(QWidget& parent) : QWidget(&parent)

@@ -52,6 +52,10 @@ class Server:
     folder and recorded through the PulseAudio protocol. `driver` is the SDL audio driver the
     engine plays through."""
 
+    # Whether underflows(since, until) tells how often the engine's stream ran dry at the
+    # server between two moments of the monotonic clock.
+    tells_underflows = False
+
     def __init__(self, root):
         self.root = root
         self.env = dict(os.environ, XDG_RUNTIME_DIR=os.path.join(root, "run"),
@@ -66,10 +70,6 @@ class Server:
     def daemon(self, args, **extra_env):
         self.procs.append(start(args, env=dict(self.env, **extra_env), stdout=subprocess.DEVNULL,
                                 stderr=open(os.path.join(self.root, "server.log"), "a")))
-
-    # Whether underflows(since, until) tells how often the engine's stream ran dry at the
-    # server between two moments of the monotonic clock.
-    tells_underflows = False
 
     def wait_ready(self):
         for _ in range(100):
@@ -124,10 +124,10 @@ class PipeWire(Server):
     name, driver = "PipeWire", "pulseaudio"
     # pipewire-pulse takes a suspend but keeps a sink that has a stream playing: not a halt.
     halts = ("frozen",)
-    # Under load from other programs its graph now and then loses a stretch of a stroke
-    # although the engine's stream was never short of samples (both of two recorders hear the
-    # hole; pipewire-pulse reports no underflow): the spacing and holes are printed, and what
-    # the engine owes the server, a stream that never runs dry, is judged.
+    # Now and then, even on a calm machine and more often under load, its graph loses one
+    # quantum of a stroke although the engine's stream was never short of samples (two
+    # recorders hear the same hole; pipewire-pulse reports no underflow): the spacing and holes
+    # are printed, and what the engine owes the server, a stream that never runs dry, is judged.
     timing_judged = False
     tells_underflows = True
 
@@ -164,7 +164,6 @@ class PipeWire(Server):
                 return
             time.sleep(0.1)
         sys.exit("FAIL: PipeWire's null sink did not become the default")
-
 
     def underflows(self, since, until):
         # Its log is stamped with the monotonic clock, in seconds.
