@@ -1,11 +1,11 @@
+#include "audio/sdl_audio.h"
+#include "base/clock.h"
+#include "base/instance_channel.h"
+#include "base/program.h"
+#include "desktop/do_not_disturb.h"
+#include "desktop/messagebox_qt.h"
+#include "desktop/stop_keys.h"
 #include "engine/chime_engine.h"
-#include "platform/clock.h"
-#include "platform/do_not_disturb.h"
-#include "platform/instance_channel.h"
-#include "platform/keys.h"
-#include "platform/messagebox.h"
-#include "platform/program.h"
-#include "platform/sdl_audio.h"
 #include "startup/main_program.h"
 #include "windows/about.h"
 #include "windows/chooser.h"
@@ -56,11 +56,11 @@ int main(int argc, char** argv)
     // The engine has no visible window; the program ends when its last window is unloaded.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    platform::SystemClock clock;
-    platform::StopKeys keys(platform::keySourceFor(QGuiApplication::platformName()));
-    platform::QtMessageBox messageBox("TINTALEX");
-    platform::SdlSoundDevice sound;
-    platform::DesktopDoNotDisturb doNotDisturb;
+    base::SystemClock clock;
+    desktop::StopKeys keys(desktop::keySourceFor(QGuiApplication::platformName()));
+    desktop::QtMessageBox messageBox("TINTALEX");
+    audio::SdlSoundDevice sound;
+    desktop::DesktopDoNotDisturb doNotDisturb;
     startup::ProgramState state(startup::Services{clock, keys, messageBox, sound, doNotDisturb});
     registerForm<windows::Form1>(state, startup::FormId::Form1);
     registerForm<windows::Form2>(state, startup::FormId::Form2);
@@ -77,23 +77,22 @@ int main(int argc, char** argv)
         return engine;
     });
 
-    const auto programPath = platform::programFolder() / platform::programFileName();
-    const auto socketPath = platform::instanceFilePath(programPath, ".socket");
-    platform::SingleInstance instance(programPath);
-    const auto askRunning = [&socketPath](platform::InstanceRequest request) {
-        return platform::askRunningInstance(socketPath, request);
+    const auto programPath = base::programFolder() / base::programFileName();
+    const auto socketPath = base::instanceFilePath(programPath, ".socket");
+    base::SingleInstance instance(programPath);
+    const auto askRunning = [&socketPath](base::InstanceRequest request) {
+        return base::askRunningInstance(socketPath, request);
     };
     if (!startup::Main(state, line, instance.alreadyRunning(), askRunning))
         return 0;
     if (state.forms.empty())
         return 0;
     // Only the instance that holds the lock gets here, so the socket is its own.
-    platform::InstanceServer laterStarts(socketPath,
-                                         [&state, &keys](platform::InstanceRequest request) {
-                                             if (request == platform::InstanceRequest::Stop)
-                                                 keys.requestStop();
-                                             else
-                                                 startup::BringWindowsForward(state);
-                                         });
+    base::InstanceServer laterStarts(socketPath, [&state, &keys](base::InstanceRequest request) {
+        if (request == base::InstanceRequest::Stop)
+            keys.requestStop();
+        else
+            startup::BringWindowsForward(state);
+    });
     return QApplication::exec();
 }

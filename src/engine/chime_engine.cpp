@@ -1,11 +1,11 @@
 #include "engine/chime_engine.h"
 
+#include "base/program.h"
+#include "classic/key_state.h"
+#include "classic/messagebox.h"
 #include "engine/quiet_rules.h"
-#include "platform/keys.h"
-#include "platform/log.h"
-#include "platform/messagebox.h"
-#include "platform/program.h"
 #include "sound/player.h"
+#include "startup/log.h"
 
 #include <QPointer>
 
@@ -34,7 +34,7 @@ Form3::Form3(startup::ProgramState& state)
     setObjectName("Form3");
     // Where the folder cannot be made current, the relative sounds stay silent; there is
     // nothing better to do about it and the clock's own timing goes on.
-    platform::setCurrentFolder(platform::programFolder());
+    base::setCurrentFolder(base::programFolder());
     Timer1.setInterval(kPollInterval);
     Timer2.setInterval(0);
 }
@@ -53,7 +53,7 @@ void Form3::Timer1_Timer()
     if (Timer1.interval() == kSuppressionInterval)
         Timer1.setInterval(kPollInterval);
 
-    const platform::TimeOfDay snapshot = state_.services.clock.now();
+    const base::TimeOfDay snapshot = state_.services.clock.now();
 
     // Keys still held while the question waits ask nothing more.
     if (stopKeysHeld() && !stopQuestionOpen_) {
@@ -114,7 +114,7 @@ void Form3::alarmomo(int lequel)
     alarmBoxOpen_[lequel] = true;
     QPointer<Form3> self(this);
     state_.services.messageBox.open(alarm.nom,
-                                    platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL, title,
+                                    classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL, title,
                                     [self, lequel](int) {
                                         if (self)
                                             self->alarmBoxOpen_[lequel] = false;
@@ -157,8 +157,8 @@ void Form3::tintalexDEMI(const std::string& SonAjouer)
 bool Form3::stopKeysHeld()
 {
     // Both keys are asked on every tick, F11 first; only keys down at this moment count.
-    const bool f11 = state_.services.keys.GetAsyncKeyState(platform::VK_F11) < 0;
-    const bool ctrl = state_.services.keys.GetAsyncKeyState(platform::VK_CONTROL) < 0;
+    const bool f11 = state_.services.keys.GetAsyncKeyState(classic::VK_F11) < 0;
+    const bool ctrl = state_.services.keys.GetAsyncKeyState(classic::VK_CONTROL) < 0;
     return f11 && ctrl;
 }
 
@@ -171,12 +171,12 @@ void Form3::askToStop()
     QPointer<Form3> self(this);
     startup::ProgramState* state = &state_;
     state_.services.messageBox.open(
-        kStopQuestion, platform::MB_YESNO | platform::MB_ICONQUESTION | platform::MB_SYSTEMMODAL,
+        kStopQuestion, classic::MB_YESNO | classic::MB_ICONQUESTION | classic::MB_SYSTEMMODAL,
         kStopTitle, [self, state](int answer) {
             if (!self)
                 return;
             self->stopQuestionOpen_ = false;
-            if (answer != platform::IDYES || !state->forms.isLoaded(startup::FormId::Form3))
+            if (answer != classic::IDYES || !state->forms.isLoaded(startup::FormId::Form3))
                 return;
             // The welcome window first, so the program always keeps a window.
             state->forms.show(startup::FormId::Form4);

@@ -1,6 +1,6 @@
 #include "engine/interval_timer.h"
 
-#include "platform/due_moment.h"
+#include "base/due_moment.h"
 
 #include <algorithm>
 
@@ -10,7 +10,7 @@ IntervalTimer::IntervalTimer(std::function<void()> onTick)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, onTick = std::move(onTick)] {
-        const platform::DueMoment due(tickDue());
+        const base::DueMoment due(tickDue());
         onTick();
     });
 }

@@ -11,7 +11,7 @@ namespace engine {
 // wait afresh from that moment, even when the value is the one it already had. It keeps to
 // the millisecond, since the strokes of the hour are heard one after another and the default
 // coarse timers may drift by a twentieth of the interval. While a tick runs, what it asks for
-// is dated to the moment the tick was due (platform::DueMoment), not to when it ran.
+// is dated to the moment the tick was due (base::DueMoment), not to when it ran.
 class IntervalTimer {
 public:
     explicit IntervalTimer(std::function<void()> onTick);

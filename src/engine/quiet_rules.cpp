@@ -22,8 +22,8 @@ bool InQuietHours(const startup::Settings& settings, int hour)
     return hour >= from || hour < to;
 }
 
-bool ChimesQuiet(const startup::Settings& settings, const platform::TimeOfDay& now,
-                 platform::DoNotDisturb& desktop)
+bool ChimesQuiet(const startup::Settings& settings, const base::TimeOfDay& now,
+                 classic::DoNotDisturb& desktop)
 {
     if (InQuietHours(settings, now.hour))
         return true;

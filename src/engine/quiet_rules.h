@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/do_not_disturb.h"
+#include "base/clock.h"
+#include "classic/do_not_disturb.h"
 #include "startup/settings.h"
 
 namespace engine {
@@ -13,7 +13,7 @@ bool InQuietHours(const startup::Settings& settings, int hour);
 // Whether the chimes (hour, half-hour and quarters; not the alarms) keep silent now: in the
 // quiet span, on a quiet weekend, or while the desktop asks not to be disturbed and the
 // settings follow it. The desktop is asked last, only when nothing else already decided.
-bool ChimesQuiet(const startup::Settings& settings, const platform::TimeOfDay& now,
-                 platform::DoNotDisturb& desktop);
+bool ChimesQuiet(const startup::Settings& settings, const base::TimeOfDay& now,
+                 classic::DoNotDisturb& desktop);
 
 } // namespace engine

@@ -1,8 +1,8 @@
 // bootbell: opens the clock's welcome window by starting the main program, found beside this
 // launcher, with "/START"; then ends at once. It has no window of its own.
 
-#include "platform/messagebox.h"
-#include "platform/program.h"
+#include "base/program.h"
+#include "desktop/messagebox_qt.h"
 
 #include <QApplication>
 
@@ -18,8 +18,8 @@ constexpr const char* kMainProgram = "tintalex";
 bool startMainProgram()
 {
     // The launcher's own folder, where its executable really lies (a link to it is followed).
-    const std::filesystem::path folder = platform::programFolder();
-    if (!platform::setCurrentFolder(folder))
+    const std::filesystem::path folder = base::programFolder();
+    if (!base::setCurrentFolder(folder))
         return false;
     const std::string path = (folder / kMainProgram).string();
     char program[] = "tintalex";
@@ -36,9 +36,9 @@ int main(int argc, char** argv)
     if (startMainProgram())
         return 0;
     QApplication app(argc, argv);
-    platform::QtMessageBox box("start");
+    desktop::QtMessageBox box("start");
     box.show("Erreur ! Essayez de lancer Horlobronzix par son chemin d'accès avec le paramètre "
              "/START",
-             platform::MB_OK, "start");
+             classic::MB_OK, "start");
     return 1;
 }

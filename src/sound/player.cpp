@@ -1,6 +1,6 @@
 #include "sound/player.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <limits>
@@ -17,7 +17,7 @@ bool fitsInSixteenBits(long result)
 
 } // namespace
 
-void PlaySoundText(platform::SoundDevice& device, const std::string& soundText)
+void PlaySoundText(classic::SoundDevice& device, const std::string& soundText)
 {
     if (soundText == kBeepSound)
         device.beep();
@@ -25,17 +25,17 @@ void PlaySoundText(platform::SoundDevice& device, const std::string& soundText)
         PlayFile(device, soundText);
 }
 
-void PlayFile(platform::SoundDevice& device, const std::string& path)
+void PlayFile(classic::SoundDevice& device, const std::string& path)
 {
-    if (platform::EndsWithIgnoringCase(path, "wav")) {
-        device.sndPlaySound(path, platform::SND_ASYNC | platform::SND_NODEFAULT);
+    if (base::EndsWithIgnoringCase(path, "wav")) {
+        device.sndPlaySound(path, classic::SND_ASYNC | classic::SND_NODEFAULT);
         return;
     }
-    if (platform::EndsWithIgnoringCase(path, "mid"))
+    if (base::EndsWithIgnoringCase(path, "mid"))
         PlayMidi(device, path);
 }
 
-void PlayMidi(platform::SoundDevice& device, const std::string& path)
+void PlayMidi(classic::SoundDevice& device, const std::string& path)
 {
     // The path is quoted so that blanks stay inside it; a path holding a quote could close
     // the quotes and add words of its own, so it is not sent at all.
@@ -53,7 +53,7 @@ void PlayMidi(platform::SoundDevice& device, const std::string& path)
     } catch (...) {}
 }
 
-void CloseMidi(platform::SoundDevice& device)
+void CloseMidi(classic::SoundDevice& device)
 {
     try {
         device.mciSendString("close sequence");

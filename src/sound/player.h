@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/audio.h"
+#include "classic/sound_device.h"
 
 #include <string>
 
@@ -12,13 +12,13 @@ namespace sound {
 inline constexpr char kBeepSound[] = "beep";
 
 // Plays a sound text: kBeepSound is the system beep; anything else goes to PlayFile.
-void PlaySoundText(platform::SoundDevice& device, const std::string& soundText);
+void PlaySoundText(classic::SoundDevice& device, const std::string& soundText);
 // "...WAV" plays as a waveform file, "...MID" through the MIDI sequencer (any case);
 // anything else is silent. It knows no beep keyword: PlaySoundText does.
-void PlayFile(platform::SoundDevice& device, const std::string& path);
+void PlayFile(classic::SoundDevice& device, const std::string& path);
 // Opens the file under the alias "sequence" and plays it; every failure is silent.
-void PlayMidi(platform::SoundDevice& device, const std::string& path);
+void PlayMidi(classic::SoundDevice& device, const std::string& path);
 // Releases the alias "sequence", which stops its music.
-void CloseMidi(platform::SoundDevice& device);
+void CloseMidi(classic::SoundDevice& device);
 
 } // namespace sound

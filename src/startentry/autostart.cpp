@@ -1,8 +1,8 @@
 #include "startentry/autostart.h"
 
-#include "platform/atomic_file.h"
-#include "platform/log.h"
-#include "platform/profile.h"
+#include "base/atomic_file.h"
+#include "classic/profile.h"
+#include "startentry/log.h"
 
 #include <QUtf8StringView>
 #include <system_error>
@@ -48,7 +48,7 @@ std::string desktopValue(const std::string& text)
 std::filesystem::path AutostartFile()
 {
     // The settings folder is $XDG_CONFIG_HOME/tintalex; the autostart folder is its sibling.
-    return platform::windowsFolder().parent_path() / "autostart" / "tintalex.desktop";
+    return classic::windowsFolder().parent_path() / "autostart" / "tintalex.desktop";
 }
 
 std::optional<std::string> DesktopEntryText(const std::string& programPath)
@@ -75,7 +75,7 @@ bool MirrorAutostart(bool present, const std::string& programPath)
                       file.c_str());
             return false;
         }
-        return platform::writeFileAtomically(file, *text);
+        return base::writeFileAtomically(file, *text);
     }
     std::error_code ec;
     std::filesystem::remove(file, ec);

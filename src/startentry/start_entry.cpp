@@ -1,11 +1,11 @@
 #include "startentry/start_entry.h"
 
-#include "platform/log.h"
-#include "platform/profile.h"
-#include "platform/program.h"
-#include "platform/shortpath.h"
-#include "platform/text.h"
+#include "base/program.h"
+#include "base/text.h"
+#include "classic/profile.h"
+#include "classic/shortpath.h"
 #include "startentry/autostart.h"
+#include "startentry/log.h"
 #include "startentry/start_list.h"
 
 #include <exception>
@@ -18,8 +18,8 @@ namespace {
 EntryChange writeList(const std::string& list, const std::string& entry)
 {
     EntryChange change;
-    change.listWritten = platform::WritePrivateProfileString(kWindowsSection, kLoadKey, list,
-                                                             kWinIni);
+    change.listWritten = classic::WritePrivateProfileString(kWindowsSection, kLoadKey, list,
+                                                            kWinIni);
     if (change.listWritten) {
         // With no entry of our own there is nothing the desktop could start.
         const bool present = !entry.empty() && ListHoldsEntry(list, entry);
@@ -34,16 +34,16 @@ EntryChange writeList(const std::string& list, const std::string& entry)
 
 std::string StartEntryPath()
 {
-    return platform::ShortPath(platform::JoinFolderAndFile(platform::programFolder().string(),
-                                                           platform::programFileName()));
+    return classic::ShortPath(
+        base::JoinFolderAndFile(base::programFolder().string(), base::programFileName()));
 }
 
 std::string ReadLoadList()
 {
     // The profile read cuts a value to its buffer less one; grow until something is left over.
     for (std::size_t size = 256;; size *= 2) {
-        std::string value = platform::GetPrivateProfileString(kWindowsSection, kLoadKey, "", size,
-                                                              kWinIni);
+        std::string value = classic::GetPrivateProfileString(kWindowsSection, kLoadKey, "", size,
+                                                             kWinIni);
         if (value.size() + 1 < size)
             return value;
     }

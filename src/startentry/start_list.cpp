@@ -1,6 +1,6 @@
 #include "startentry/start_list.h"
 
-#include "platform/text.h"
+#include "base/text.h"
 
 namespace startentry {
 
@@ -20,7 +20,7 @@ bool ListHoldsEntry(const std::string& list, const std::string& entry)
 {
     if (list.empty())
         return false;
-    return platform::UpperAscii(list).find(platform::UpperAscii(entry)) != std::string::npos;
+    return base::UpperAscii(list).find(base::UpperAscii(entry)) != std::string::npos;
 }
 
 std::string ListWithEntry(const std::string& list, const std::string& entry)

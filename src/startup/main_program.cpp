@@ -1,9 +1,9 @@
 #include "startup/main_program.h"
 
-#include "platform/log.h"
-#include "platform/profile.h"
-#include "platform/text.h"
+#include "base/text.h"
+#include "classic/profile.h"
 #include "sound/player.h"
+#include "startup/log.h"
 #include "version.h"
 
 namespace startup {
@@ -13,7 +13,7 @@ namespace {
 // Spaces only: a tab stays part of the switch, so "/START<tab>" starts the engine.
 std::string_view withoutSpaces(const std::string& commandLine)
 {
-    return platform::Trim(commandLine, " ");
+    return base::Trim(commandLine, " ");
 }
 
 void defaultToBeep(std::string& sound)
@@ -50,13 +50,13 @@ std::optional<std::string> TerminalAnswer(const std::string& commandLine)
     if (line == "--help")
         return kHelp;
     if (line == "--version")
-        return std::string("tintalex (Horlobronzix) ") + platform::version::full + '\n';
+        return std::string("tintalex (Horlobronzix) ") + base::version::full + '\n';
     return std::nullopt;
 }
 
 StartMode ModeFromCommandLine(const std::string& commandLine)
 {
-    const std::string line = platform::UpperAscii(withoutSpaces(commandLine));
+    const std::string line = base::UpperAscii(withoutSpaces(commandLine));
     if (line == "/START")
         return StartMode::Welcome;
     if (line == "/ABOUT")
@@ -71,27 +71,27 @@ StartMode ModeFromCommandLine(const std::string& commandLine)
 bool Main(ProgramState& state, const std::string& commandLine, bool anotherInstanceRuns,
           const AskRunningInstance& askRunning)
 {
-    const auto ask = [&askRunning](platform::InstanceRequest request) {
+    const auto ask = [&askRunning](base::InstanceRequest request) {
         return askRunning && askRunning(request);
     };
     if (ModeFromCommandLine(commandLine) == StartMode::Stop) {
         // The lock is not asked: only the running instance's answer tells that a clock took
         // the request.
-        if (!ask(platform::InstanceRequest::Stop)) {
+        if (!ask(base::InstanceRequest::Stop)) {
             qCDebug(logEngine) << "/STOP: no running clock took the request";
             state.services.messageBox.show("Horlobronzix n'est pas en cours de fonctionnement ! / "
                                            "Horlobronzix is not running !",
-                                           platform::MB_ICONEXCLAMATION, "!!");
+                                           classic::MB_ICONEXCLAMATION, "!!");
         }
         return false;
     }
     if (anotherInstanceRuns) {
         qCDebug(logEngine) << "another clock runs: it is asked to bring its windows forward";
         // First, so the box comes up in front of the windows it brought forward.
-        ask(platform::InstanceRequest::Raise);
+        ask(base::InstanceRequest::Raise);
         state.services.messageBox.show("Horlobronzix est déjà en cours de fonctionnement ! / "
                                        "Horlobronzix is already running !",
-                                       platform::MB_ICONEXCLAMATION, "!!");
+                                       classic::MB_ICONEXCLAMATION, "!!");
         return false;
     }
 
@@ -104,7 +104,7 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
         LoadAlarm(state.alarms, n);
 
     qCDebug(logEngine, "settings read from %s; command line \"%s\"",
-            platform::profilePath(kSettingsFile).c_str(), commandLine.c_str());
+            classic::profilePath(kSettingsFile).c_str(), commandLine.c_str());
     switch (ModeFromCommandLine(commandLine)) {
     case StartMode::Welcome: state.forms.show(FormId::Form4); break;
     case StartMode::About:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/instance_channel.h"
+#include "base/instance_channel.h"
 #include "startup/state.h"
 
 #include <functional>
@@ -12,7 +12,7 @@ namespace startup {
 enum class StartMode { Welcome, About, Setup, Engine, Stop };
 
 // Hands a request to the instance that already runs; false when none took it.
-using AskRunningInstance = std::function<bool(platform::InstanceRequest)>;
+using AskRunningInstance = std::function<bool(base::InstanceRequest)>;
 
 // The mode a command line selects: the whole line, trimmed and upper-cased, must be a switch.
 StartMode ModeFromCommandLine(const std::string& commandLine);

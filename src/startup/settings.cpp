@@ -1,6 +1,6 @@
 #include "startup/settings.h"
 
-#include "platform/profile.h"
+#include "classic/profile.h"
 #include "startup/numbers.h"
 
 namespace startup {
@@ -29,13 +29,13 @@ std::int16_t readHour(const std::string& key)
 
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& file)
 {
-    return platform::GetPrivateProfileString(section, key, "", kReadBuffer, file);
+    return classic::GetPrivateProfileString(section, key, "", kReadBuffer, file);
 }
 
 bool WriteIni(const std::string& section, const std::string& key, const std::string& value,
               const std::string& file)
 {
-    return platform::WritePrivateProfileString(section, key, value, file);
+    return classic::WritePrivateProfileString(section, key, value, file);
 }
 
 std::int16_t ReadSettingNumber(const std::string& key)

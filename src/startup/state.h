@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/do_not_disturb.h"
-#include "platform/keys.h"
-#include "platform/messagebox.h"
+#include "base/clock.h"
+#include "classic/do_not_disturb.h"
+#include "classic/key_state.h"
+#include "classic/messagebox.h"
+#include "classic/sound_device.h"
 #include "startup/alarms.h"
 #include "startup/forms.h"
 #include "startup/settings.h"
@@ -20,11 +20,11 @@ enum class SoundRequesterWindow : std::int16_t { None = 0, Configuration = 1, Da
 // The operating-system services the program's rules call on; main.cpp wires the real ones,
 // tests their fakes.
 struct Services {
-    platform::Clock& clock;
-    platform::KeyState& keys;
-    platform::MessageBox& messageBox;
-    platform::SoundDevice& sound;
-    platform::DoNotDisturb& doNotDisturb;
+    base::Clock& clock;
+    classic::KeyState& keys;
+    classic::MessageBox& messageBox;
+    classic::SoundDevice& sound;
+    classic::DoNotDisturb& doNotDisturb;
 };
 
 // Everything the program holds for the whole run. Main creates it; windows and the engine

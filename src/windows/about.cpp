@@ -1,6 +1,6 @@
 #include "windows/about.h"
 
-#include "platform/program.h"
+#include "base/program.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QGroupBox>
@@ -25,7 +25,7 @@ std::string ReadTextFile(const std::filesystem::path& folder, const std::string&
 {
     // The sound chooser lists the current folder: after the About window it shows the
     // program's own. Where the folder cannot be made current the file is still read from it.
-    platform::setCurrentFolder(folder);
+    base::setCurrentFolder(folder);
     const std::filesystem::path path = folder / name;
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
@@ -41,7 +41,7 @@ std::string ReadTextFile(const std::filesystem::path& folder, const std::string&
     return text;
 }
 
-QString TimeText(const platform::TimeOfDay& time)
+QString TimeText(const base::TimeOfDay& time)
 {
     const QLocale locale = QLocale::system();
     // The long format is the one with seconds; it also names the time zone, which the
@@ -110,7 +110,7 @@ private:
 Form5::Form5(startup::ProgramState& state) : FormWindow(state, FormId::Form5)
 {
     setWindowTitle(QStringLiteral("About..."));
-    const QString folder = QString::fromStdString(platform::programFolder().string()) + '/';
+    const QString folder = QString::fromStdString(base::programFolder().string()) + '/';
     const QPixmap bell(folder + kBellPicture);
     setWindowIcon(QIcon(bell));
 
@@ -167,7 +167,7 @@ Form5::Form5(startup::ProgramState& state) : FormWindow(state, FormId::Form5)
 
     CenterForm(*this);
     Label2->setText(QStringLiteral("Version ") + toQt(VersionText()));
-    Text1->setPlainText(toQt(ReadTextFile(platform::programFolder(), kReadmeFile)));
+    Text1->setPlainText(toQt(ReadTextFile(base::programFolder(), kReadmeFile)));
     // The hand lengths were taken from the design when the clock was made, before any tick.
     Timer2->start();
 }
@@ -176,7 +176,7 @@ void Form5::unloadSteps() { Timer2->stop(); }
 
 void Form5::Timer2_Timer()
 {
-    const platform::TimeOfDay now = state_.services.clock.now();
+    const base::TimeOfDay now = state_.services.clock.now();
     Label9->setText(TimeText(now));
     clock_.showTime(now);
     hands_->update();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "windows/about_clock.h"
 #include "windows/common.h"
 
@@ -26,7 +26,7 @@ inline constexpr char kClockPicture[] = "pendule.png";
 std::string ReadTextFile(const std::filesystem::path& folder, const std::string& name);
 
 // A time of day in the system's format, with seconds.
-QString TimeText(const platform::TimeOfDay& time);
+QString TimeText(const base::TimeOfDay& time);
 
 // The About window: name, version, credit line, the readme, and an analog clock with a digital
 // time that move every second. Its texts carry both languages, so it never re-captions.

@@ -34,7 +34,7 @@ void AboutClock::angulaire(Line& objet, double A, std::int16_t indice)
     objet.Y1 = objet.Y2 + std::floor(HandLength[indice] * std::cos(q - r));
 }
 
-void AboutClock::showTime(const platform::TimeOfDay& time)
+void AboutClock::showTime(const base::TimeOfDay& time)
 {
     const double h = time.hour;
     const double m = time.minute;

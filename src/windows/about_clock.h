@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "base/clock.h"
 
 #include <array>
 #include <cstdint>
@@ -29,7 +29,7 @@ public:
     // Points objet at dial angle A (degrees clockwise from twelve) with length HandLength[indice].
     void angulaire(Line& objet, double A, std::int16_t indice);
     // Sets the three hands to a time of day.
-    void showTime(const platform::TimeOfDay& time);
+    void showTime(const base::TimeOfDay& time);
 
     Line Line1{2160, 1350, 1395, 1365}; // hour
     Line Line2{1395, 165, 1395, 1365}; // minute

@@ -1,8 +1,8 @@
 #include "windows/chooser.h"
 
-#include "platform/messagebox.h"
-#include "platform/program.h"
-#include "platform/text.h"
+#include "base/program.h"
+#include "base/text.h"
+#include "classic/messagebox.h"
 #include "sound/player.h"
 #include "windows/fit_caption.h"
 #include "windows/shape.h"
@@ -187,7 +187,7 @@ void SoundFileList::setFolder(const fs::path& folder)
         const std::string name = entry.path().filename().native();
         return entry.is_regular_file(ignored)
             && std::any_of(extensions_.begin(), extensions_.end(), [&name](const std::string& e) {
-                   return platform::EndsWithIgnoringCase(name, e);
+                   return base::EndsWithIgnoringCase(name, e);
                });
     });
     for (const std::string& name : files.value_or(std::vector<std::string>{})) {
@@ -255,7 +255,7 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
 
     // The lists open on the process's current folder (home or the root when it is gone).
     for (const fs::path& start :
-         {platform::currentFolder(), placePath(QDir::homePath()), fs::path("/")}) {
+         {base::currentFolder(), placePath(QDir::homePath()), fs::path("/")}) {
         if (Dir1->setPath(start))
             break;
     }
@@ -276,7 +276,7 @@ void Form2::Drive1_Change()
 {
     // On failure the drive list goes on showing the place that failed; the lists stay put.
     if (!Dir1->setPath(placePath(Drive1->currentData().toString())))
-        state_.services.messageBox.show("Il n'y a pas de disque dans le lecteur !", platform::MB_OK,
+        state_.services.messageBox.show("Il n'y a pas de disque dans le lecteur !", classic::MB_OK,
                                         "");
 }
 
@@ -314,7 +314,7 @@ bool Form2::fileMode() const { return Option1[0]->isChecked(); }
 
 std::string Form2::chosenPath() const
 {
-    return platform::JoinFolderAndFile(File1->folder().native(), File1->fileName());
+    return base::JoinFolderAndFile(File1->folder().native(), File1->fileName());
 }
 
 void Form2::Command3_Click()
@@ -330,8 +330,7 @@ void Form2::Command3_Click()
 void Form2::Command1_Click()
 {
     if (File1->fileName().empty() && fileMode()) {
-        state_.services.messageBox.show("Vous devez sélectionner un fichier !", platform::MB_OK,
-                                        "");
+        state_.services.messageBox.show("Vous devez sélectionner un fichier !", classic::MB_OK, "");
         return;
     }
     deliver(fileMode() ? chosenPath() : std::string(sound::kBeepSound));

@@ -1,8 +1,8 @@
 #include "windows/common.h"
 
-#include "platform/messagebox.h"
-#include "platform/title_bar.h"
-#include "platform/window_hints.h"
+#include "classic/messagebox.h"
+#include "desktop/title_bar.h"
+#include "desktop/window_hints.h"
 #include "sound/player.h"
 #include "startup/settings.h"
 #include "version.h"
@@ -120,8 +120,8 @@ std::string fieldBytes(const QLineEdit& field)
 
 std::string VersionText()
 {
-    return std::to_string(platform::version::major) + "." + std::to_string(platform::version::minor)
-        + "." + std::to_string(platform::version::revision);
+    return std::to_string(base::version::major) + "." + std::to_string(base::version::minor) + "."
+        + std::to_string(base::version::revision);
 }
 
 FormWindow::FormWindow(startup::ProgramState& state, startup::FormId id)
@@ -163,7 +163,7 @@ void FormWindow::showEvent(QShowEvent* event)
 {
     // Just before the window maps: its frame as designed, and no task-bar entry.
     if (!event->spontaneous() && windowHandle())
-        platform::applyFrameHints(*windowHandle(), {closeButton_});
+        desktop::applyFrameHints(*windowHandle(), {closeButton_});
     QWidget::showEvent(event);
 }
 
@@ -218,8 +218,8 @@ void FormWindow::fixClientSize(QSize client, bool toolWindow, bool closeButton)
         flags |= Qt::WindowCloseButtonHint;
     setWindowFlags(flags);
     setFixedSize(client);
-    if (platform::WindowsDrawOwnTitleBars())
-        platform::AddOwnTitleBar(*this, closeButton);
+    if (desktop::WindowsDrawOwnTitleBars())
+        desktop::AddOwnTitleBar(*this, closeButton);
 }
 
 void FormWindow::setDefaultButton(QPushButton* button)
@@ -330,7 +330,7 @@ void ReportFailedSave(startup::ProgramState& state)
     state.services.messageBox.show(state.settings.langue == 0
                                        ? "Error: the settings could not be saved!"
                                        : "Erreur : les réglages n'ont pas pu être enregistrés !",
-                                   platform::MB_OK, "");
+                                   classic::MB_OK, "");
 }
 
 SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,

@@ -1,7 +1,7 @@
 #include "windows/configuration.h"
 
-#include "platform/messagebox.h"
-#include "platform/program.h"
+#include "base/program.h"
+#include "classic/messagebox.h"
 #include "sound/player.h"
 #include "startentry/start_entry.h"
 #include "startup/settings.h"
@@ -78,7 +78,7 @@ void Form1::buildControls()
     auto* Picture1 = addControl<QLabel>(*this, "Picture1", 6840, 0, 495, 735);
     setOpaque(*Picture1, bgr(0x00FFFFFF));
     Picture1->setAlignment(Qt::AlignCenter);
-    Picture1->setPixmap(QPixmap(toQt((platform::programFolder() / "configuration.png").string())));
+    Picture1->setPixmap(QPixmap(toQt((base::programFolder() / "configuration.png").string())));
 
     Frame1 = addControl<QGroupBox>(*this, "Frame1", 120, 840, 7095, 2775);
     Frame1->setTitle(QStringLiteral("Configuration :"));
@@ -373,7 +373,7 @@ void Form1::Command4_Click()
     if (change.listWritten)
         showStartButtons(true);
     if (!change.succeeded())
-        state_.services.messageBox.show("erreur !", platform::MB_OK, "");
+        state_.services.messageBox.show("erreur !", classic::MB_OK, "");
 }
 
 void Form1::Command5_Click()
@@ -382,7 +382,7 @@ void Form1::Command5_Click()
     if (change.listWritten)
         showStartButtons(false);
     if (!change.succeeded())
-        state_.services.messageBox.show("erreur !", platform::MB_OK, "");
+        state_.services.messageBox.show("erreur !", classic::MB_OK, "");
 }
 
 } // namespace windows

@@ -253,13 +253,12 @@ void Form6::Command1_Click(int i)
 {
     const int k = FrameAlarm_[i];
     Frame& f = frames_[i];
-    platform::MessageBox& box = state_.services.messageBox;
+    classic::MessageBox& box = state_.services.messageBox;
     if (DecideModify(fieldBytes(*f.NomAlarme), state_.alarms[k]) == ModifyAction::Delete) {
-        const int answer = box.show(kDeleteQuestion,
-                                    platform::MB_YESNO | platform::MB_ICONQUESTION
-                                        | platform::MB_SYSTEMMODAL,
-                                    "Horlobronzix");
-        if (answer != platform::IDYES) {
+        const int answer = box.show(
+            kDeleteQuestion, classic::MB_YESNO | classic::MB_ICONQUESTION | classic::MB_SYSTEMMODAL,
+            "Horlobronzix");
+        if (answer != classic::IDYES) {
             Restauration(i + 1);
             return;
         }
@@ -271,7 +270,7 @@ void Form6::Command1_Click(int i)
     } else if (!SaveAccepted(fieldBytes(*f.NomAlarme), fromQt(f.HFeld->text()),
                              fromQt(f.MFeld->text()), fieldBytes(*f.SonAlarme))) {
         // An empty title carries the application's.
-        box.show("ERROR !!", platform::MB_OK, "");
+        box.show("ERROR !!", classic::MB_OK, "");
         return;
     }
 
@@ -315,7 +314,7 @@ void Form6::checkLeftField(QLineEdit* field, double latest)
 {
     if (!BeyondOnLeaving(fromQt(field->text()), latest))
         return;
-    state_.services.messageBox.show("ERROR !", platform::MB_OK, "");
+    state_.services.messageBox.show("ERROR !", classic::MB_OK, "");
     field->setFocus(Qt::OtherFocusReason);
 }
 

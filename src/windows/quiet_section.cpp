@@ -1,10 +1,10 @@
 #include "windows/quiet_section.h"
 
+#include "base/program.h"
+#include "classic/messagebox.h"
+#include "desktop/gnome_shortcut.h"
+#include "desktop/log.h"
 #include "engine/chime_engine.h"
-#include "platform/gnome_shortcut.h"
-#include "platform/log.h"
-#include "platform/messagebox.h"
-#include "platform/program.h"
 #include "sound/player.h"
 #include "startup/settings.h"
 #include "windows/fit_caption.h"
@@ -82,8 +82,8 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
     Check7 = addControl<QCheckBox>(*Frame2, "Check7", 240, 1770, 6615, 255);
     Check7->setText(QStringLiteral("Afficher l'icône dans le tableau de bord"));
 
-    stopCommand_ = platform::CommandLine(
-        {(platform::programFolder() / platform::programFileName()).string(), "/STOP"});
+    stopCommand_ = desktop::CommandLine(
+        {(base::programFolder() / base::programFileName()).string(), "/STOP"});
     Label7 = addLabel(*Frame2, "Label7", 240, kHelpTop, 6615, 0, QString());
     Label7->setTextFormat(Qt::PlainText); // a path is never read as markup
     Label7->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -97,7 +97,7 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
     Label7->resize(Label7->width(), helpHeight);
     Command7 = addButton(*Frame2, "Command7", 240, kHelpTop + helpHeight * 15 + 90, 3015,
                          kButtonHeight, QString::fromUtf8(kGnomeButton.french));
-    Command7->setVisible(platform::GnomeShortcutsOffered());
+    Command7->setVisible(desktop::GnomeShortcutsOffered());
     Frame2->resize(Frame2->width(), twips(heightTwips()));
 
     onCheckClick(*Check4, [this] { quietHoursClick(); });
@@ -186,8 +186,7 @@ void QuietSection::showVolume() { Label6->setText(QStringLiteral("%1 %").arg(Sli
 void QuietSection::listen()
 {
     state_.services.sound.setVolume(Slider1->value());
-    sound::PlayFile(state_.services.sound,
-                    (platform::programFolder() / engine::kBellStroke).string());
+    sound::PlayFile(state_.services.sound, (base::programFolder() / engine::kBellStroke).string());
 }
 
 // Changes the user's desktop settings: only once the user has read what will be added and said
@@ -195,9 +194,9 @@ void QuietSection::listen()
 void QuietSection::addToGnome()
 {
     const std::int16_t langue = state_.settings.langue;
-    platform::MessageBox& box = state_.services.messageBox;
-    const platform::GnomeShortcut stop{"Stop Horlobronzix", stopCommand_, "<Control>F11"};
-    if (const std::string holder = platform::GnomeShortcutHolding(stop); !holder.empty()) {
+    classic::MessageBox& box = state_.services.messageBox;
+    const desktop::GnomeShortcut stop{"Stop Horlobronzix", stopCommand_, "<Control>F11"};
+    if (const std::string holder = desktop::GnomeShortcutHolding(stop); !holder.empty()) {
         const std::string told
             = std::string(
                   inLanguage(langue, "In GNOME's keyboard settings, Ctrl+F11 already runs \"",
@@ -209,7 +208,7 @@ void QuietSection::addToGnome()
                          " ». Libérez d'abord ces touches, ou associez d'autres touches à la "
                          "commande : ")
             + stopCommand_;
-        box.show(told, platform::MB_OK | platform::MB_ICONEXCLAMATION, "");
+        box.show(told, classic::MB_OK | classic::MB_ICONEXCLAMATION, "");
         return;
     }
     const std::string question = std::string(inLanguage(
@@ -219,24 +218,24 @@ void QuietSection::addToGnome()
                                      "Ajouter ce raccourci aux réglages du clavier de GNOME ?\n\n"
                                      "Nom : Stop Horlobronzix\nTouches : Ctrl+F11\nCommande : "))
         + stopCommand_;
-    if (box.show(question, platform::MB_YESNO | platform::MB_ICONQUESTION, "") != platform::IDYES)
+    if (box.show(question, classic::MB_YESNO | classic::MB_ICONQUESTION, "") != classic::IDYES)
         return;
-    const platform::GnomeShortcutResult result = platform::AddGnomeShortcut(stop);
+    const desktop::GnomeShortcutResult result = desktop::AddGnomeShortcut(stop);
     qCDebug(logKeys) << "GNOME shortcut for" << stopCommand_.c_str() << "result"
                      << static_cast<int>(result);
-    if (result == platform::GnomeShortcutResult::Added
-        || result == platform::GnomeShortcutResult::Updated) {
+    if (result == desktop::GnomeShortcutResult::Added
+        || result == desktop::GnomeShortcutResult::Updated) {
         box.show(inLanguage(langue, "Done: in GNOME, Ctrl+F11 now asks Horlobronzix to stop.",
                             "C'est fait : dans GNOME, Ctrl+F11 demande maintenant l'arrêt de "
                             "Horlobronzix."),
-                 platform::MB_OK | platform::MB_ICONINFORMATION, "");
+                 classic::MB_OK | classic::MB_ICONINFORMATION, "");
     } else {
         box.show(inLanguage(langue,
                             "Error: GNOME's keyboard settings could not be changed; the shortcut "
                             "was not added.",
                             "Erreur : les réglages du clavier de GNOME n'ont pas pu être "
                             "modifiés ; le raccourci n'a pas été ajouté."),
-                 platform::MB_OK | platform::MB_ICONERROR, "");
+                 classic::MB_OK | classic::MB_ICONERROR, "");
     }
 }
 

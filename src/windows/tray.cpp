@@ -1,7 +1,7 @@
 #include "windows/tray.h"
 
-#include "platform/log.h"
-#include "platform/program.h"
+#include "base/program.h"
+#include "desktop/log.h"
 
 #include <QAction>
 #include <QIcon>
@@ -11,8 +11,7 @@
 
 namespace windows {
 
-std::optional<platform::TimeOfDay> nextChime(const startup::Settings& settings,
-                                             platform::TimeOfDay now)
+std::optional<base::TimeOfDay> nextChime(const startup::Settings& settings, base::TimeOfDay now)
 {
     if (settings.actifs == 1)
         return std::nullopt;
@@ -22,7 +21,7 @@ std::optional<platform::TimeOfDay> nextChime(const startup::Settings& settings,
         const int minute = minutes % 60;
         if ((minute == 0 && hours) || (minute == 30 && settings.cardemis == 1)
             || ((minute == 15 || minute == 45) && settings.carquarts == 1))
-            return platform::TimeOfDay{minutes / 60, minute, 0};
+            return base::TimeOfDay{minutes / 60, minute, 0};
     }
     return std::nullopt;
 }
@@ -34,8 +33,7 @@ PanelIcon::PanelIcon(startup::ProgramState& state, std::function<void()> askStop
     , icon_(new QSystemTrayIcon(this))
     , refresher_(new QTimer(this))
 {
-    const QString bell = QString::fromStdString(
-        (platform::programFolder() / "cloche.png").string());
+    const QString bell = QString::fromStdString((base::programFolder() / "cloche.png").string());
     icon_->setIcon(QIcon::fromTheme(QStringLiteral("tintalex"), QIcon(bell)));
     const bool french = state_.settings.langue == 1;
     menu_->addAction(french ? QStringLiteral("Arrêter Horlobronzix…")

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "startup/state.h"
 
 #include <QObject>
@@ -18,8 +18,7 @@ namespace windows {
 // The first minute after now at which the engine sounds by the settings: the full hour, and
 // the half and the quarters when they are on. None while the chimes are silenced or nothing
 // is set to sound.
-std::optional<platform::TimeOfDay> nextChime(const startup::Settings& settings,
-                                             platform::TimeOfDay now);
+std::optional<base::TimeOfDay> nextChime(const startup::Settings& settings, base::TimeOfDay now);
 
 // The bell in the desktop's panel while the engine runs, the way back to a clock that shows
 // no window: its tooltip tells the next chime, its menu asks the stop question or shows the

@@ -1,6 +1,6 @@
 // A tick that runs late still dates what it asks for to the moment it was due.
+#include "base/due_moment.h"
 #include "engine/interval_timer.h"
-#include "platform/due_moment.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ TEST_P(LateTick, IsDatedWhenDueOrAfreshOnceATickIsMissed)
     constexpr int interval = 200;
     std::vector<Clock::time_point> due, ran;
     engine::IntervalTimer timer([&] {
-        due.push_back(platform::DueMoment::now());
+        due.push_back(base::DueMoment::now());
         ran.push_back(Clock::now());
         if (ran.size() == 1)
             std::this_thread::sleep_for(c.busy);
@@ -52,7 +52,7 @@ TEST_P(LateTick, IsDatedWhenDueOrAfreshOnceATickIsMissed)
         EXPECT_NEAR(msBetween(start, due[2]), 3 * interval, 5);
     }
     // Outside a tick, what is asked for is dated now.
-    EXPECT_NEAR(msBetween(Clock::now(), platform::DueMoment::now()), 0, 5);
+    EXPECT_NEAR(msBetween(Clock::now(), base::DueMoment::now()), 0, 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ticks, LateTick,

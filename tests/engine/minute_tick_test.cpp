@@ -1,6 +1,6 @@
 #include "engine_fixture.h"
 
-#include "platform/program.h"
+#include "base/program.h"
 
 #include <tuple>
 
@@ -10,7 +10,7 @@ using Sounds = std::vector<std::string>;
 
 TEST_F(EngineTest, LoadMakesTheProgramFolderCurrentAndStartsPolling)
 {
-    EXPECT_EQ(platform::currentFolder(), platform::programFolder());
+    EXPECT_EQ(base::currentFolder(), base::programFolder());
     EXPECT_EQ(engine().objectName(), "Form3");
     EXPECT_EQ(engine().Timer1.interval(), kPollInterval);
     EXPECT_TRUE(engine().Timer1.ticking());
@@ -95,7 +95,7 @@ TEST_F(EngineTest, SwitchedOffEngineDoesNothingAtAll)
     loadAlarms("NomAlarm1=wake\nHeureAlarm1=7\nMinuteAlarm1=0\nActifAlarm1=1\nMessageAlarm1=1\n");
     state.settings.actifs = 1;
     state.settings.cardemis = 1;
-    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
+    program.keys.down = {classic::VK_F11, classic::VK_CONTROL};
     engine().Timer1.setInterval(kSuppressionInterval);
     for (int minute : {0, 30}) {
         program.clock.set(7, minute, 0);
@@ -130,7 +130,7 @@ TEST_F(EngineTest, AlarmPlaysItsSoundAndShowsItsNameUnderItsTime)
 
     EXPECT_EQ(sounds(), (Sounds{"wave:tea.wav", "beep", "beep", "beep"}));
     ASSERT_EQ(program.box.shown.size(), 3u);
-    const int style = platform::MB_ICONEXCLAMATION | platform::MB_SYSTEMMODAL;
+    const int style = classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL;
     EXPECT_EQ(style, 4144);
     EXPECT_EQ(program.box.shown[0].text, "Tea");
     EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  7:5");
@@ -179,8 +179,8 @@ TEST_F(EngineTest, AlarmTimesOffTheClockNeverFire)
 
 TEST_F(EngineTest, StopQuestionAnsweredYesOpensTheWelcomeWindowAndUnloads)
 {
-    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
-    program.box.answers = {platform::IDYES};
+    program.keys.down = {classic::VK_F11, classic::VK_CONTROL};
+    program.box.answers = {classic::IDYES};
     program.clock.set(12, 0, 0);
     engine().tintalexHeure(); // a sequence under way is cut short too
     engine::Form3* form = &engine();
@@ -188,7 +188,7 @@ TEST_F(EngineTest, StopQuestionAnsweredYesOpensTheWelcomeWindowAndUnloads)
 
     form->Timer1_Timer();
 
-    EXPECT_EQ(program.keys.queried, (std::vector<int>{platform::VK_F11, platform::VK_CONTROL}));
+    EXPECT_EQ(program.keys.queried, (std::vector<int>{classic::VK_F11, classic::VK_CONTROL}));
     // The MIDI music is silenced before the question; nothing chimes after it.
     EXPECT_EQ(sounds(), Sounds{"mci:close sequence"});
     ASSERT_EQ(program.box.shown.size(), 1u);
@@ -206,8 +206,8 @@ TEST_F(EngineTest, StopQuestionAnsweredYesOpensTheWelcomeWindowAndUnloads)
 TEST_F(EngineTest, StopQuestionAnsweredNoCarriesOnWithTheSnapshotForAlarms)
 {
     loadAlarms("HeureAlarm1=6\nMinuteAlarm1=59\nActifAlarm1=1\nSonAlarm1=alarm.wav\n");
-    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
-    program.box.answers = {platform::IDNO, platform::IDNO};
+    program.keys.down = {classic::VK_F11, classic::VK_CONTROL};
+    program.box.answers = {classic::IDNO, classic::IDNO};
 
     // The question stays open into the next minute: the alarm of the snapshot still fires.
     program.clock.set(6, 59, 50);
@@ -230,13 +230,13 @@ TEST_F(EngineTest, StopQuestionAnsweredNoCarriesOnWithTheSnapshotForAlarms)
 
 TEST_F(EngineTest, OneStopKeyAloneAsksNothing)
 {
-    for (int key : {platform::VK_F11, platform::VK_CONTROL}) {
+    for (int key : {classic::VK_F11, classic::VK_CONTROL}) {
         program.keys.down = {key};
         program.keys.queried.clear();
         program.clock.set(11, 12, 0);
         engine().Timer1_Timer();
         // Both keys are asked every time, F11 first.
-        EXPECT_EQ(program.keys.queried, (std::vector<int>{platform::VK_F11, platform::VK_CONTROL}));
+        EXPECT_EQ(program.keys.queried, (std::vector<int>{classic::VK_F11, classic::VK_CONTROL}));
     }
     EXPECT_TRUE(program.box.shown.empty());
     EXPECT_TRUE(sounds().empty());
@@ -270,8 +270,8 @@ TEST_F(EngineTest, AnUnansweredAlarmBoxLetsTheDayGoOn)
     EXPECT_EQ(program.box.shown[2].title, "HORLOBRONZIX  7:1");
 
     // Answered hours later, the boxes change nothing: the engine runs on as it was.
-    program.box.answerOldest(platform::IDOK);
-    program.box.answerOldest(platform::IDOK);
+    program.box.answerOldest(classic::IDOK);
+    program.box.answerOldest(classic::IDOK);
     EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
     EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     EXPECT_EQ(welcomeShown, 0);
@@ -291,14 +291,14 @@ TEST_F(EngineTest, AnAlarmWhoseBoxStillWaitsSoundsButOpensNoSecondBox)
     EXPECT_EQ(program.box.shown.size(), 1u);
 
     // Once it is answered, the alarm's next firing opens a box again.
-    program.box.answerOldest(platform::IDOK);
+    program.box.answerOldest(classic::IDOK);
     engine().Timer1_Timer();
     EXPECT_EQ(program.box.shown.size(), 2u);
 }
 
 TEST_F(EngineTest, StopQuestionWaitsWithoutSilencingAndAsksOnceWhileKeysStayDown)
 {
-    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
+    program.keys.down = {classic::VK_F11, classic::VK_CONTROL};
     program.box.leaveOpen = true;
     state.settings.cardemis = 1;
     state.settings.sondemis = "demi.wav";
@@ -312,18 +312,18 @@ TEST_F(EngineTest, StopQuestionWaitsWithoutSilencingAndAsksOnceWhileKeysStayDown
     EXPECT_EQ(program.box.shown[0].style, 4132);
 
     // A late Yes still stops the engine.
-    program.box.answerOldest(platform::IDYES);
+    program.box.answerOldest(classic::IDYES);
     EXPECT_EQ(welcomeShown, 1);
     EXPECT_FALSE(state.forms.isLoaded(startup::FormId::Form3));
 }
 
 TEST_F(EngineTest, StopQuestionAnsweredNoLateAsksAgainNextTime)
 {
-    program.keys.down = {platform::VK_F11, platform::VK_CONTROL};
+    program.keys.down = {classic::VK_F11, classic::VK_CONTROL};
     program.box.leaveOpen = true;
     program.clock.set(3, 3, 3);
     engine().Timer1_Timer();
-    program.box.answerOldest(platform::IDNO);
+    program.box.answerOldest(classic::IDNO);
     EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
     EXPECT_EQ(welcomeShown, 0);
 

@@ -48,7 +48,7 @@ TEST(QuietRules, QuietHoursWeekendsAndTheDesktop)
     struct Case {
         const char* what;
         startup::Settings settings;
-        platform::TimeOfDay time;
+        base::TimeOfDay time;
         bool desktopQuiet;
         bool quiet;
         bool desktopAsked;

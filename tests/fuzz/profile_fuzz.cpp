@@ -1,5 +1,5 @@
 // libFuzzer target: the profile reader over any file bytes, and a write read back.
-#include "platform/profile.h"
+#include "classic/profile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -81,18 +81,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const timespec times[2] = {{when, 0}, {when, 0}};
     utimensat(AT_FDCWD, file.c_str(), times, 0);
 
-    const std::string first = platform::GetPrivateProfileString(section, key, "d ", buffer, file);
+    const std::string first = classic::GetPrivateProfileString(section, key, "d ", buffer, file);
     if ((buffer == 0 && !first.empty()) || (buffer > 0 && first.size() >= buffer))
         std::abort();
-    if (platform::GetPrivateProfileString(section, key, "d ", buffer, file) != first)
+    if (classic::GetPrivateProfileString(section, key, "d ", buffer, file) != first)
         std::abort();
 
-    const bool written = platform::WritePrivateProfileString(section, key, value, file);
+    const bool written = classic::WritePrivateProfileString(section, key, value, file);
     const std::string after = readFile(file);
     if (!written && after != content)
         std::abort(); // a refused write changes nothing
     if (written && plainName(section) && plainName(key)) {
-        const std::string back = platform::GetPrivateProfileString(section, key, "", 4096, file);
+        const std::string back = classic::GetPrivateProfileString(section, key, "", 4096, file);
         if (back != asRead(value))
             std::abort();
     }

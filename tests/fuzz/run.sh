@@ -14,8 +14,8 @@ work=${3:-$(mktemp -d /tmp/tintalex-fuzz-build-XXXXXX)}
 mkdir -p "$work"
 
 case $target in
-profile) sources=("$src/platform/profile.cpp" "$src/platform/atomic_file.cpp" "$src/platform/log.cpp"
-    "$src/platform/text.cpp") ;;
+profile) sources=("$src/classic/profile.cpp" "$src/classic/log.cpp" "$src/base/atomic_file.cpp"
+    "$src/base/log.cpp" "$src/base/text.cpp") ;;
 numbers) sources=("$src/startup/numbers.cpp") ;;
 *) echo "unknown target $target" >&2; exit 2 ;;
 esac

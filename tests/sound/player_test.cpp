@@ -69,7 +69,7 @@ TEST(PlayMidi, PathHoldingAQuoteSendsNothing)
     EXPECT_TRUE(sound.calls.empty());
 }
 
-class ThrowingSound final : public platform::SoundDevice {
+class ThrowingSound final : public classic::SoundDevice {
 public:
     int mciCalls = 0;
     bool sndPlaySound(const std::string&, unsigned) override { return false; }

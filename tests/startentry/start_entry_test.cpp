@@ -1,4 +1,4 @@
-#include "platform/text.h"
+#include "base/text.h"
 #include "startentry/autostart.h"
 #include "startentry/start_entry.h"
 
@@ -91,7 +91,7 @@ TEST(StartEntry, LongListIsKeptWholeOnAddAndRemove)
 
 TEST(StartEntry, EntryInAnotherCaseIsFoundButNotRemoved)
 {
-    const std::string shouted = platform::UpperAscii(StartEntryPath());
+    const std::string shouted = base::UpperAscii(StartEntryPath());
     ASSERT_NE(shouted, StartEntryPath());
     testenv::writeFile("win.ini", winIni("A.EXE," + shouted + ","));
 

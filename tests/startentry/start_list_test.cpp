@@ -1,8 +1,5 @@
-#include "platform/shortpath.h"
 #include "startentry/start_entry.h"
 #include "startentry/start_list.h"
-
-#include "private_env.h"
 
 #include <gtest/gtest.h>
 
@@ -70,16 +67,6 @@ TEST(LogOnList, EmptyEntryIsFoundInAnyNonEmptyListAndRemovesOnlyAFinalComma)
     EXPECT_FALSE(ListHoldsEntry("", ""));
     EXPECT_EQ(ListWithoutEntry("A.EXE,", ""), "A.EXE");
     EXPECT_EQ(ListWithoutEntry(",A.EXE", ""), ",A.EXE");
-}
-
-TEST(ShortPath, ExistingPathStaysMissingPathFails)
-{
-    const auto file = testenv::root() / "a folder with blanks" / "clock";
-    testenv::writeFile(file, "x");
-    EXPECT_EQ(platform::ShortPath(file.string()), file.string());
-    EXPECT_EQ(platform::ShortPath(file.parent_path().string()), file.parent_path().string());
-    EXPECT_EQ(platform::ShortPath((file.parent_path() / "gone").string()), "");
-    EXPECT_EQ(platform::ShortPath(""), "");
 }
 
 } // namespace

@@ -60,7 +60,7 @@ TEST(StartMode, TerminalOptionsAnswerAndNothingElseDoes)
     ASSERT_TRUE(help);
     EXPECT_EQ(help->rfind("Usage: tintalex", 0), 0u) << *help;
     EXPECT_EQ(TerminalAnswer(" --version "),
-              std::string("tintalex (Horlobronzix) ") + platform::version::full + "\n");
+              std::string("tintalex (Horlobronzix) ") + base::version::full + "\n");
     for (const std::string line : {"", "/START", "--HELP", "-h", "--help /START", "--version x",
                                    "-version", "--helpme", "help"})
         EXPECT_FALSE(TerminalAnswer(line)) << '"' << line << '"';
@@ -88,12 +88,12 @@ TEST(Main, StopAsksTheRunningInstanceAndOpensNothing)
     for (bool running : {false, true})
         for (bool answered : {false, true}) {
             Program p;
-            std::vector<platform::InstanceRequest> asked;
-            EXPECT_FALSE(Main(p.state, "/stop", running, [&](platform::InstanceRequest r) {
+            std::vector<base::InstanceRequest> asked;
+            EXPECT_FALSE(Main(p.state, "/stop", running, [&](base::InstanceRequest r) {
                 asked.push_back(r);
                 return answered;
             }));
-            EXPECT_EQ(asked, std::vector{platform::InstanceRequest::Stop});
+            EXPECT_EQ(asked, std::vector{base::InstanceRequest::Stop});
             EXPECT_TRUE(p.log.empty());
             if (answered) {
                 EXPECT_TRUE(p.box.shown.empty());
@@ -112,8 +112,8 @@ TEST(Main, ASecondStartBringsTheRunningWindowsForwardThenShowsItsBox)
     Program p;
     std::vector<std::string> order;
     p.box.whileOpen = [&] { order.emplace_back("box"); };
-    EXPECT_FALSE(Main(p.state, "/START", true, [&](platform::InstanceRequest r) {
-        order.emplace_back(r == platform::InstanceRequest::Raise ? "raise" : "stop");
+    EXPECT_FALSE(Main(p.state, "/START", true, [&](base::InstanceRequest r) {
+        order.emplace_back(r == base::InstanceRequest::Raise ? "raise" : "stop");
         return true;
     }));
     EXPECT_EQ(order, (std::vector<std::string>{"raise", "box"}));

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/audio.h"
-#include "platform/clock.h"
-#include "platform/do_not_disturb.h"
-#include "platform/keys.h"
-#include "platform/messagebox.h"
+#include "base/clock.h"
+#include "classic/do_not_disturb.h"
+#include "classic/key_state.h"
+#include "classic/messagebox.h"
+#include "classic/sound_device.h"
 #include "startup/state.h"
 
 #include <QObject>
@@ -17,15 +17,15 @@
 
 namespace fakes {
 
-class FakeClock final : public platform::Clock {
+class FakeClock final : public base::Clock {
 public:
-    platform::TimeOfDay time;
-    platform::TimeOfDay now() const override { return time; }
+    base::TimeOfDay time;
+    base::TimeOfDay now() const override { return time; }
     void set(int h, int m, int s = 0, int weekday = 1) { time = {h, m, s, weekday}; }
 };
 
 // The desktop's Do Not Disturb as a test sets it; counts how often it was asked.
-class FakeDoNotDisturb final : public platform::DoNotDisturb {
+class FakeDoNotDisturb final : public classic::DoNotDisturb {
 public:
     bool on = false;
     int asked = 0;
@@ -36,7 +36,7 @@ public:
     }
 };
 
-class FakeKeys final : public platform::KeyState {
+class FakeKeys final : public classic::KeyState {
 public:
     std::set<int> down;
     std::vector<int> queried;
@@ -56,13 +56,13 @@ struct ShownBox {
 // Answers boxes from a script (IDOK when it runs dry) and records what was shown. Boxes
 // opened to wait on their own are answered at once too, unless leaveOpen holds them until the
 // test answers them.
-class ScriptedMessageBox final : public platform::MessageBox {
+class ScriptedMessageBox final : public classic::MessageBox {
 public:
     std::vector<ShownBox> shown;
     std::deque<int> answers;
     std::function<void()> whileOpen; // runs while the box "waits", e.g. to let timers fire
     bool leaveOpen = false;
-    std::deque<platform::BoxAnswer> waiting; // boxes left open, oldest first
+    std::deque<classic::BoxAnswer> waiting; // boxes left open, oldest first
 
     int show(const std::string& text, int style, const std::string& title) override
     {
@@ -70,13 +70,13 @@ public:
         if (whileOpen)
             whileOpen();
         if (answers.empty())
-            return platform::IDOK;
+            return classic::IDOK;
         int a = answers.front();
         answers.pop_front();
         return a;
     }
     void open(const std::string& text, int style, const std::string& title,
-              platform::BoxAnswer answered) override
+              classic::BoxAnswer answered) override
     {
         if (leaveOpen) {
             shown.push_back({text, style, title});
@@ -90,7 +90,7 @@ public:
     // A person closes the box that has waited longest.
     void answerOldest(int button)
     {
-        platform::BoxAnswer answered = std::move(waiting.front());
+        classic::BoxAnswer answered = std::move(waiting.front());
         waiting.pop_front();
         if (answered)
             answered(button);
@@ -99,7 +99,7 @@ public:
 
 // Records every sound call in order: "wave:<path>", "mci:<command>", "beep"; the volume is
 // kept apart, as the level last set.
-class RecordingSound final : public platform::SoundDevice {
+class RecordingSound final : public classic::SoundDevice {
 public:
     std::vector<std::string> calls;
     long mciResult = 0;

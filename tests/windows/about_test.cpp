@@ -1,5 +1,5 @@
+#include "base/program.h"
 #include "fakes.h"
-#include "platform/program.h"
 #include "private_env.h"
 #include "windows/about.h"
 
@@ -22,7 +22,7 @@ using windows::Line;
 namespace {
 
 struct HandCase {
-    platform::TimeOfDay time;
+    base::TimeOfDay time;
     QPoint hour;
     QPoint minute; // (-1, -1): not checked
     QPoint second;
@@ -107,7 +107,7 @@ TEST(ReadTextFileTest, ReadsAllButTheLastByteWithinTheLimits)
         if (!c.missing)
             testenv::writeFile(folder / "lisezmoi.txt", c.content);
         EXPECT_EQ(windows::ReadTextFile(folder, "lisezmoi.txt"), c.shown) << c.what;
-        EXPECT_EQ(platform::currentFolder(), folder) << "the folder stays current";
+        EXPECT_EQ(base::currentFolder(), folder) << "the folder stays current";
     }
     const auto folder = testenv::root() / "dir";
     std::filesystem::create_directories(folder / "lisezmoi.txt");
@@ -147,7 +147,7 @@ TEST_F(AboutWindow, LoadShowsVersionReadmeAndTheDesignedHands)
     EXPECT_EQ(child<QLabel>("Label9")->text(), "-----");
     EXPECT_EQ(child<QGroupBox>("Frame1")->title(), "Fichier lisezmoi.txt / Readme.txt file");
     // Nothing lies beside the test program: the window still opens, with the error text.
-    ASSERT_FALSE(std::filesystem::exists(platform::programFolder() / "lisezmoi.txt"));
+    ASSERT_FALSE(std::filesystem::exists(base::programFolder() / "lisezmoi.txt"));
     EXPECT_EQ(child<QPlainTextEdit>("Text1")->toPlainText(), windows::kReadmeError);
     EXPECT_TRUE(child<QPlainTextEdit>("Text1")->isReadOnly());
     EXPECT_EQ(freeEnd(window.clock().Line1), QPoint(2160, 1350));

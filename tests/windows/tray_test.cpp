@@ -20,7 +20,7 @@ startup::Settings chimes(int carheures, int cardemis, int carquarts, int actifs 
     return s;
 }
 
-std::string text(const std::optional<platform::TimeOfDay>& t)
+std::string text(const std::optional<base::TimeOfDay>& t)
 {
     return t ? std::to_string(t->hour) + ":" + std::to_string(t->minute) : "none";
 }
@@ -31,7 +31,7 @@ TEST(NextChime, TheFirstMinuteAfterNowThatSounds)
 {
     struct Case {
         startup::Settings settings;
-        platform::TimeOfDay now;
+        base::TimeOfDay now;
         std::string next;
     };
     const std::vector<Case> cases = {

@@ -10,10 +10,10 @@ src=$(realpath "${1:-$here/../..}")/src
 work=$(mktemp -d "${TMPDIR:-/tmp}/tintalex-kills-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-sources=("$src/platform/profile.cpp")
-for extra in atomic_file.cpp log.cpp; do
-    [[ -e $src/platform/$extra ]] && sources+=("$src/platform/$extra")
-done
+# The profile writer and what it needs, in this layout or in the older one-folder layout.
+shopt -s nullglob
+sources=("$src"/{platform,classic,base}/{profile,atomic_file,log,text}.cpp)
+shopt -u nullglob
 # shellcheck disable=SC2046
 g++ -std=c++20 -O2 -fPIC -I"$src" "$here/profile_writer.cpp" "${sources[@]}" \
     $(pkg-config --cflags --libs Qt6Core) -o "$work/writer"

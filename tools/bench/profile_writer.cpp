@@ -1,6 +1,6 @@
 // Writes one key of a settings file over and over (or [count] times), for profile_kills.sh to
 // kill mid-write.
-#include "platform/profile.h"
+#include "classic/profile.h"
 
 #include <cstdlib>
 #include <string>
@@ -11,5 +11,5 @@ int main(int argc, char** argv)
         return 2;
     const unsigned long count = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 0;
     for (unsigned long i = 0; count == 0 || i < count; ++i)
-        platform::WritePrivateProfileString("chimes", "keep", std::to_string(i % 10), argv[1]);
+        classic::WritePrivateProfileString("chimes", "keep", std::to_string(i % 10), argv[1]);
 }

@@ -8,8 +8,8 @@
 //   - with a WAV file named: the peak memory while the first seconds of it play, e.g. an
 //     hour-long file, which is read as it plays.
 // usage: sound_bench [quiet seconds, default 30] [repetitions, default 5] [long WAV file]
-#include "platform/sdl_audio.h"
-#include "platform/wave_file.h"
+#include "audio/sdl_audio.h"
+#include "audio/wave_file.h"
 #include "sound/player.h"
 
 #include <sys/resource.h>
@@ -49,7 +49,7 @@ void writeTone(const fs::path& file)
     std::vector<std::int16_t> samples(44100 / 2);
     for (std::size_t i = 0; i < samples.size(); ++i)
         samples[i] = static_cast<std::int16_t>(8000 * std::cos(2 * M_PI * 440 * i / 44100.0));
-    writeFile(file, platform::waveFileBytes(samples, 44100));
+    writeFile(file, audio::waveFileBytes(samples, 44100));
 }
 
 // One organ note of half a second, starting at once.
@@ -91,7 +91,7 @@ double delayOf(const std::function<void()>& play)
     return NAN;
 }
 
-void waitUntilClosed(const platform::SdlSoundDevice& device)
+void waitUntilClosed(const audio::SdlSoundDevice& device)
 {
     while (device.streamOpen())
         sleepSeconds(0.05);
@@ -157,7 +157,7 @@ int main(int argc, char** argv)
 
     std::printf("RSS before the sound layer: %s\n",
                 statusField("/proc/self/status", "VmRSS").c_str());
-    platform::SdlSoundDevice device;
+    audio::SdlSoundDevice device;
     if (argc > 3) {
         sound::PlayFile(device, fs::absolute(argv[3]).string());
         sleepSeconds(8);

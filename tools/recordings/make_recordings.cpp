@@ -1,7 +1,7 @@
 // Synthesises the two stroke sounds: a bronze bell struck once, and a cuckoo clock's call.
 // Everything is computed from fixed numbers and a fixed noise sequence, so each run writes
 // the same bytes.
-#include "platform/wave_file.h"
+#include "audio/wave_file.h"
 
 #include <algorithm>
 #include <cmath>
@@ -190,7 +190,7 @@ std::vector<std::int16_t> cuckooCall()
 bool write(const std::filesystem::path& file, const std::vector<std::int16_t>& samples)
 {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << platform::waveFileBytes(samples, rate);
+    out << audio::waveFileBytes(samples, rate);
     return static_cast<bool>(out.flush());
 }
 

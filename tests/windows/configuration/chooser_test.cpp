@@ -1,6 +1,6 @@
 #include "window_fixture.h"
 
-#include "platform/program.h"
+#include "base/program.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -26,7 +26,7 @@ struct Chooser : WindowTest {
         for (const char* name : {"DING.WAV", "chime.wav", "Tune.Mid", "notes.txt", ".hidden.wav",
                                  "wav", "sub/deep.wav"})
             testenv::writeFile(sons / name, "x");
-        platform::setCurrentFolder(sons);
+        base::setCurrentFolder(sons);
     }
     windows::Form2& open()
     {
@@ -245,7 +245,7 @@ TEST_F(Chooser, PlaceThatCannotBeReadSaysNoDiskAndKeepsTheLists)
 {
     const auto elsewhere = testenv::root() / "elsewhere";
     std::filesystem::create_directories(elsewhere);
-    platform::setCurrentFolder(elsewhere);
+    base::setCurrentFolder(elsewhere);
     open();
     const int home = placeIndex(QDir::homePath());
     ASSERT_GE(home, 0);

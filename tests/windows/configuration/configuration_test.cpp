@@ -1,8 +1,8 @@
 #include "window_fixture.h"
 
+#include "base/program.h"
+#include "classic/messagebox.h"
 #include "gnome_settings.h"
-#include "platform/messagebox.h"
-#include "platform/program.h"
 #include "startentry/start_entry.h"
 #include "startup/main_program.h"
 
@@ -452,9 +452,8 @@ TEST_F(Configuration, ListenTriesTheVolumeAndAnnulerPutsTheStoredOneBack)
     tick(check("Check6"));
     click(button("Command6"));
     EXPECT_EQ(program.sound.volume, 20);
-    EXPECT_EQ(
-        program.sound.calls,
-        std::vector<std::string>{"wave:" + (platform::programFolder() / "cloche1.wav").string()});
+    EXPECT_EQ(program.sound.calls,
+              std::vector<std::string>{"wave:" + (base::programFolder() / "cloche1.wav").string()});
 
     click(button("Command3"));
     EXPECT_EQ(program.sound.volume, 60);
@@ -487,7 +486,7 @@ TEST_F(Configuration, StopHelpNamesTheProgramsOwnCommandWholeInBothLanguages)
     unsetenv("XDG_CURRENT_DESKTOP");
     state.settings.langue = 0;
     open();
-    const std::string command = (platform::programFolder() / platform::programFileName()).string()
+    const std::string command = (base::programFolder() / base::programFileName()).string()
         + " /STOP";
     auto& help = child<QLabel>(*form, "Label7");
     auto& frame = child<QGroupBox>(*form, "Frame2");
@@ -513,26 +512,26 @@ TEST_F(Configuration, GnomeButtonAddsTheStopKeysOnlyOnceTheUserSaysYes)
     QPushButton& add = button("Command7");
     ASSERT_TRUE(add.isVisibleTo(form));
     EXPECT_EQ(add.text(), "Add Ctrl+F11 to GNOME");
-    const std::string command = (platform::programFolder() / platform::programFileName()).string()
+    const std::string command = (base::programFolder() / base::programFileName()).string()
         + " /STOP";
 
-    program.box.answers = {platform::IDNO};
+    program.box.answers = {classic::IDNO};
     click(add);
     ASSERT_EQ(program.box.shown.size(), 1U);
     EXPECT_EQ(program.box.shown[0].text,
               "Add this shortcut to GNOME's keyboard settings?\n\nName: Stop Horlobronzix\n"
               "Keys: Ctrl+F11\nCommand: "
                   + command);
-    EXPECT_EQ(program.box.shown[0].style, platform::MB_YESNO | platform::MB_ICONQUESTION);
+    EXPECT_EQ(program.box.shown[0].style, classic::MB_YESNO | classic::MB_ICONQUESTION);
     EXPECT_TRUE(testenv::gnomeShortcutPaths().empty());
 
     // Twice yes: one entry, and each time the user is told it worked.
     for (int i = 0; i < 2; ++i) {
-        program.box.answers = {platform::IDYES, platform::IDOK};
+        program.box.answers = {classic::IDYES, classic::IDOK};
         click(add);
     }
     ASSERT_EQ(program.box.shown.size(), 5U);
-    EXPECT_EQ(program.box.shown[4].style, platform::MB_OK | platform::MB_ICONINFORMATION);
+    EXPECT_EQ(program.box.shown[4].style, classic::MB_OK | classic::MB_ICONINFORMATION);
     EXPECT_EQ(program.box.shown[4].text, "Done: in GNOME, Ctrl+F11 now asks Horlobronzix to stop.");
     const std::vector<std::string> paths = testenv::gnomeShortcutPaths();
     ASSERT_EQ(paths.size(), 1U);
@@ -557,10 +556,10 @@ TEST_F(Configuration, GnomeButtonLeavesKeysAnotherShortcutHoldsAndSaysWhy)
     state.settings.langue = 0;
     open();
 
-    program.box.answers = {platform::IDOK};
+    program.box.answers = {classic::IDOK};
     click(button("Command7"));
     ASSERT_EQ(program.box.shown.size(), 1U) << "told, never asked";
-    EXPECT_EQ(program.box.shown[0].style, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(program.box.shown[0].style, classic::MB_OK | classic::MB_ICONEXCLAMATION);
     EXPECT_EQ(program.box.shown[0].text.rfind(
                   "In GNOME's keyboard settings, Ctrl+F11 already runs \"Full screen\". ", 0),
               0U)

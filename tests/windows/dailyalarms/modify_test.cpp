@@ -132,7 +132,7 @@ TEST_F(DailyAlarmsTest, DeleteQuestionAnsweredNoWritesNothingAndRestoresTheName)
     const std::string before = settingsFile();
     edit(1, "Lunch", "12", "30");
     edit(0, "", "17", "15");
-    program.box.answers = {platform::IDNO};
+    program.box.answers = {classic::IDNO};
     modify(0).click();
     ASSERT_EQ(program.box.shown.size(), 1u);
     EXPECT_EQ(program.box.shown[0].text, "Supprimer l'alarme / Delete the alarm ?");
@@ -149,7 +149,7 @@ TEST_F(DailyAlarmsTest, DeleteQuestionAnsweredYesFreesTheSlot)
 {
     open(alarmKeys(1, "Tea", 16, 0, true, true, "/s/tea.mid") + alarmKeys(2, "Coffee", 8, 0));
     nom(0).clear();
-    program.box.answers = {platform::IDYES};
+    program.box.answers = {classic::IDYES};
     modify(0).click();
     EXPECT_EQ(storedAlarm(1), (std::vector<std::string>{"", "0", "0", "", "0", "0"}));
     EXPECT_NE(settingsFile().find("HeureAlarm1= 0\n"), std::string::npos);

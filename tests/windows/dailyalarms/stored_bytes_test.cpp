@@ -100,7 +100,7 @@ TEST_F(DailyAlarmsTest, FailedSaveOrDeleteSaysSoOnceAndKeepsTheFrameAndTheTable)
         testenv::blockSettingsWrites();
         if (c.deleting) {
             nom(0).clear();
-            program.box.answers = {platform::IDYES};
+            program.box.answers = {classic::IDYES};
         } else {
             edit(0, "Lunch", "12", "30");
         }

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "classic/mci.h"
+#include "classic/sound_device.h"
+
+#include <memory>
+
+namespace audio {
+
+// The program's sound device over SDL2 and SDL2_mixer. Every call returns at once: the files
+// are read and played on an audio thread of the device's own. The audio stream is opened when
+// something sounds and closed after a few quiet seconds, so an idle clock holds none; without
+// any sound device everything is silent and the next sound tries again.
+class SdlSoundDevice final : public classic::SoundDevice {
+public:
+    SdlSoundDevice();
+    ~SdlSoundDevice() override;
+    SdlSoundDevice(const SdlSoundDevice&) = delete;
+    SdlSoundDevice& operator=(const SdlSoundDevice&) = delete;
+
+    bool sndPlaySound(const std::string& path, unsigned flags) override;
+    long mciSendString(const std::string& command) override;
+    void beep() override;
+    void setVolume(int percent) override;
+
+    // Whether an audio stream is open at this moment.
+    bool streamOpen() const;
+
+private:
+    class Mixer;
+    std::unique_ptr<Mixer> mixer_;
+    classic::mci::Interpreter mci_;
+};
+
+} // namespace audio

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace classic {
+
+// Whether the desktop session asks, at this moment, not to be disturbed. Asked only when a
+// chime is about to sound; a session that cannot tell is never "do not disturb".
+class DoNotDisturb {
+public:
+    virtual ~DoNotDisturb() = default;
+    virtual bool active() = 0;
+};
+
+} // namespace classic

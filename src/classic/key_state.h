@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace classic {
+
+inline constexpr int VK_CONTROL = 0x11;
+inline constexpr int VK_F11 = 0x7A;
+
+// Whether a key is down right now, whatever window has the focus: negative while it is.
+class KeyState {
+public:
+    virtual ~KeyState() = default;
+    virtual std::int16_t GetAsyncKeyState(int virtualKey) = 0;
+};
+
+} // namespace classic

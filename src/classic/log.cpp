@@ -1,0 +1,3 @@
+#include "classic/log.h"
+
+Q_LOGGING_CATEGORY(logSettings, "tintalex.settings", QtCriticalMsg)

@@ -1,0 +1,16 @@
+#include "classic/shortpath.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace classic {
+
+std::string ShortPath(const std::string& path)
+{
+    if (path.empty())
+        return {};
+    std::error_code ec;
+    return std::filesystem::exists(path, ec) ? path : std::string{};
+}
+
+} // namespace classic

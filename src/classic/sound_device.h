@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace classic {
+
+inline constexpr unsigned SND_ASYNC = 1;
+inline constexpr unsigned SND_NODEFAULT = 2;
+
+// The sound services the program plays through: the waveform player, the MCI command
+// interpreter of the MIDI sequencer and the system beep. Tests record the calls instead.
+class SoundDevice {
+public:
+    virtual ~SoundDevice() = default;
+    // Starts the waveform file and returns at once; a new call cuts the sound still playing.
+    virtual bool sndPlaySound(const std::string& path, unsigned flags) = 0;
+    // Runs one MCI command string; 0 on success, else an MCI error number.
+    virtual long mciSendString(const std::string& command) = 0;
+    // A short tone through the sound device.
+    virtual void beep() = 0;
+    // The level of everything played from now on and of what is playing, in percent of full
+    // loudness (0-100; values outside are taken as the nearest end). Only the program's own
+    // sound changes, never the system's volume. Starts at 100.
+    virtual void setVolume(int percent) = 0;
+};
+
+} // namespace classic

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "desktop/stop_keys.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+namespace desktop {
+
+// One entry of the portal's shortcut lists, a(sa{sv}) on the bus.
+struct PortalShortcut {
+    QString id;
+    QVariantMap properties;
+};
+using PortalShortcuts = QList<PortalShortcut>;
+QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut);
+const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut);
+
+// The stop shortcut through the desktop portal's global shortcuts (Wayland desktops that have
+// it: KDE Plasma, recent GNOME, Hyprland). It opens a session, binds "stop" with Ctrl+F11 as
+// the wished-for keys (the desktop may let the user choose others), and then holds the keys
+// down between the shortcut's activation and deactivation. An activation also counts as a
+// stop request, since some desktops deactivate at once and a tap would slip between two ticks.
+// With no portal, or one without global shortcuts, it stays quiet: /STOP still works.
+class PortalStopKeys final : public QObject, public KeySource {
+    Q_OBJECT
+public:
+    enum class Step { CreatingSession, Binding, Ready, Failed };
+
+    explicit PortalStopKeys(StopKeys& keys, QDBusConnection bus = QDBusConnection::sessionBus());
+    ~PortalStopKeys() override;
+
+    bool down(int virtualKey) override;
+    Step step() const { return step_; }
+    QString session() const { return session_; }
+    // The shortcut list sent with both calls.
+    static PortalShortcuts shortcuts();
+
+private slots:
+    void onResponse(uint response, const QVariantMap& results);
+    // Activated and Deactivated carry (o session, s shortcut, t timestamp, a{sv} options).
+    void onActivated(const QDBusMessage& signal);
+    void onDeactivated(const QDBusMessage& signal);
+
+private:
+    // Calls method with args plus an options map carrying a fresh request token, after
+    // listening for that request's answer.
+    void request(const QString& method, QList<QVariant> args, QVariantMap options);
+    void fail(const QString& why);
+    bool isOurs(const QDBusMessage& signal) const;
+
+    StopKeys& keys_;
+    QDBusConnection bus_;
+    Step step_ = Step::CreatingSession;
+    QString session_;
+    QString requestPath_;
+    int requests_ = 0;
+    bool held_ = false;
+};
+
+} // namespace desktop
+
+Q_DECLARE_METATYPE(desktop::PortalShortcut)

@@ -1,0 +1,4 @@
+#include "desktop/log.h"
+
+Q_LOGGING_CATEGORY(logDesktop, "tintalex.desktop", QtCriticalMsg)
+Q_LOGGING_CATEGORY(logKeys, "tintalex.keys", QtCriticalMsg)

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(logDesktop) // tintalex.desktop: D-Bus services, portal, panel icon
+Q_DECLARE_LOGGING_CATEGORY(logKeys) // tintalex.keys: the stop keys

@@ -1,0 +1,121 @@
+#include "base/instance_channel.h"
+#include "private_env.h"
+
+#include <QLocalSocket>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <future>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace base;
+
+namespace {
+
+std::filesystem::path socketPath() { return testenv::runtimeDir() / "tintalex-test.socket"; }
+
+// Asks from another thread, as a second process would, while this one serves.
+bool ask(base::InstanceRequest request, const std::filesystem::path& path = socketPath())
+{
+    auto answer = std::async(std::launch::async, [&] { return askRunningInstance(path, request); });
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+        10000));
+    return answer.get();
+}
+
+} // namespace
+
+TEST(InstanceChannel, TheRunningInstanceTakesEachRequest)
+{
+    std::vector<base::InstanceRequest> heard;
+    base::InstanceServer server(socketPath(), [&](InstanceRequest r) { heard.push_back(r); });
+    ASSERT_TRUE(server.listening());
+    struct stat info {};
+    ASSERT_EQ(::stat(socketPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u) << "the socket is open to other users";
+
+    EXPECT_TRUE(ask(base::InstanceRequest::Stop));
+    EXPECT_TRUE(ask(base::InstanceRequest::Raise));
+    EXPECT_EQ(heard, (std::vector{base::InstanceRequest::Stop, base::InstanceRequest::Raise}));
+}
+
+TEST(InstanceChannel, NoInstanceOrALeftoverSocketAnswersNothing)
+{
+    EXPECT_FALSE(ask(base::InstanceRequest::Stop));
+    {
+        base::InstanceServer crashed(socketPath(), [](InstanceRequest) {});
+    }
+    // A socket file whose server is gone, as a crash leaves it.
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    EXPECT_FALSE(ask(base::InstanceRequest::Stop));
+
+    int heard = 0;
+    base::InstanceServer next(socketPath(), [&](InstanceRequest) { ++heard; });
+    EXPECT_TRUE(next.listening()) << "a leftover socket file kept the next instance deaf";
+    EXPECT_TRUE(ask(base::InstanceRequest::Stop));
+    EXPECT_EQ(heard, 1);
+}
+
+TEST(InstanceChannel, AnythingButARequestIsRefused)
+{
+    int heard = 0;
+    base::InstanceServer server(socketPath(), [&](InstanceRequest) { ++heard; });
+    for (const QByteArray& line : {QByteArray("STOP\n"), QByteArray("stop now\n"),
+                                   QByteArray(4096, 'x'), QByteArray("raise")}) {
+        QLocalSocket peer;
+        peer.connectToServer(QString::fromStdString(socketPath().string()));
+        ASSERT_TRUE(peer.waitForConnected(3000));
+        peer.write(line);
+        peer.flush();
+        QTest::qWait(200);
+        EXPECT_EQ(peer.readAll(), QByteArray()) << line.left(20).toStdString();
+    }
+    EXPECT_EQ(heard, 0);
+}
+
+TEST(InstanceChannel, AnotherUserIsNotHeard)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another user";
+    // A folder and socket anyone may reach, so only the peer check stands in the way.
+    const auto open = testenv::root() / "open";
+    std::filesystem::create_directories(open);
+    ::chmod(testenv::root().c_str(), 0755);
+    ::chmod(open.c_str(), 0777);
+    const auto path = open / "tintalex.socket";
+    int heard = 0;
+    base::InstanceServer server(path, [&](InstanceRequest) { ++heard; });
+    ::chmod(path.c_str(), 0777);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(2);
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+            ::_exit(3);
+        (void)!::write(fd, "stop\n", 5);
+        char reply[8];
+        ::_exit(::read(fd, reply, sizeof reply) > 0 ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 10000));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2: no setuid, 3: no connection";
+    EXPECT_EQ(heard, 0);
+}

@@ -1,0 +1,87 @@
+#include "desktop/stop_keys.h"
+
+#include <QObject>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+using namespace desktop;
+
+namespace {
+
+struct HeldSource final : KeySource {
+    bool& held;
+    explicit HeldSource(bool& held) : held(held) {}
+    bool down(int) override { return held; }
+};
+
+// One tick's question, asked as the engine asks it: F11, then Ctrl.
+bool tickSeesStop(desktop::StopKeys& keys)
+{
+    const bool f11 = keys.GetAsyncKeyState(classic::VK_F11) < 0;
+    const bool ctrl = keys.GetAsyncKeyState(classic::VK_CONTROL) < 0;
+    return f11 && ctrl;
+}
+
+} // namespace
+
+TEST(StopKeys, ARequestCountsForOneTickWhileTheEngineRuns)
+{
+    desktop::StopKeys keys;
+    keys.requestStop(); // no engine: nobody would take it up
+    keys.watch(true);
+    EXPECT_FALSE(tickSeesStop(keys));
+
+    keys.requestStop();
+    keys.requestStop(); // twice before a tick is still one question
+    EXPECT_TRUE(tickSeesStop(keys));
+    EXPECT_FALSE(tickSeesStop(keys));
+
+    keys.requestStop();
+    keys.watch(false);
+    keys.watch(true);
+    EXPECT_FALSE(tickSeesStop(keys)) << "a request outlived the engine it was meant for";
+}
+
+TEST(StopKeys, ARequestNotTakenUpInTimeIsDropped)
+{
+    desktop::StopKeys keys({}, std::chrono::milliseconds(20));
+    keys.watch(true);
+    keys.requestStop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_FALSE(tickSeesStop(keys));
+}
+
+TEST(StopKeys, TheSourceAnswersOnlyWhileTheEngineLives)
+{
+    bool held = true;
+    int made = 0;
+    desktop::StopKeys keys([&](StopKeys&) {
+        ++made;
+        return std::make_unique<HeldSource>(held);
+    });
+    EXPECT_FALSE(tickSeesStop(keys));
+    EXPECT_EQ(made, 0) << "the keys were taken before the engine ran";
+    {
+        QObject engine;
+        keys.watchWhileAlive(engine);
+        EXPECT_TRUE(tickSeesStop(keys));
+        EXPECT_TRUE(tickSeesStop(keys)) << "held keys count on every tick";
+        held = false;
+        EXPECT_FALSE(tickSeesStop(keys));
+        held = true;
+    }
+    EXPECT_FALSE(keys.watching());
+    EXPECT_FALSE(tickSeesStop(keys));
+    EXPECT_EQ(made, 1);
+}
+
+TEST(StopKeys, OnlyXcbOpensAnXConnection)
+{
+    EXPECT_TRUE(desktop::keySourceFor("xcb"));
+    EXPECT_TRUE(desktop::keySourceFor("wayland"));
+    EXPECT_TRUE(desktop::keySourceFor("wayland-egl"));
+    EXPECT_FALSE(desktop::keySourceFor("offscreen"));
+    EXPECT_FALSE(desktop::keySourceFor("minimal"));
+}
