@@ -43,7 +43,7 @@ std::filesystem::path runtimeFolder();
 
 // A runtime file that belongs to one running instance (its lock, its socket): in
 // runtimeFolder(), named for this user and the program's own path, so two installed copies or
-// two users never meet, ending in suffix (".lock", ".sock"). Empty when runtimeFolder() is.
+// two users never meet, ending in suffix (".lock", ".socket"). Empty when runtimeFolder() is.
 std::filesystem::path instanceFilePath(const std::filesystem::path& programPath,
                                        const std::string& suffix);
 
