@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "classic/profile.h"
 #include "sound/player.h"
+#include "base/log.h"
 #include "startup/log.h"
 #include "version.h"
 
@@ -78,7 +79,7 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
         // The lock is not asked: only the running instance's answer tells that a clock took
         // the request.
         if (!ask(base::InstanceRequest::Stop)) {
-            qCDebug(logEngine) << "/STOP: no running clock took the request";
+            qCDebug(logProcess) << "/STOP: no running clock took the request";
             state.services.messageBox.show("Horlobronzix n'est pas en cours de fonctionnement ! / "
                                            "Horlobronzix is not running !",
                                            classic::MB_ICONEXCLAMATION, "!!");
@@ -86,7 +87,7 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
         return false;
     }
     if (anotherInstanceRuns) {
-        qCDebug(logEngine) << "another clock runs: it is asked to bring its windows forward";
+        qCDebug(logProcess) << "another clock runs: it is asked to bring its windows forward";
         // First, so the box comes up in front of the windows it brought forward.
         ask(base::InstanceRequest::Raise);
         state.services.messageBox.show("Horlobronzix est déjà en cours de fonctionnement ! / "
