@@ -1,9 +1,9 @@
 #include "startup/main_program.h"
 
+#include "base/log.h"
 #include "base/text.h"
 #include "classic/profile.h"
 #include "sound/player.h"
-#include "base/log.h"
 #include "startup/log.h"
 #include "version.h"
 
