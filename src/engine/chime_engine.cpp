@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -63,13 +64,19 @@ void Form3::Timer1_Timer()
             return;
     }
 
-    for (int n = 1; n <= startup::kAlarmCount; ++n) {
-        const startup::Alarm& alarm = state_.alarms[n];
-        if (alarm.actif != 0 && alarm.heure == snapshot.hour && alarm.minute == snapshot.minute) {
+    // The wait after a sound ends past a whole minute when it began late in its minute: that
+    // minute's alarm sounds now, once, and the present minute is looked at on the next tick.
+    if (const int skipped = skippedMinute(snapshot); skipped >= 0) {
+        if (const int n = alarmAt(skipped / 60, skipped % 60); n != 0) {
             alarmomo(n);
-            suppress();
             return;
         }
+    }
+
+    if (const int n = alarmAt(snapshot.hour, snapshot.minute); n != 0) {
+        alarmomo(n);
+        suppress(snapshot);
+        return;
     }
 
     // Each chime reads the clock anew: after a long stop question the minute has moved on.
@@ -77,18 +84,47 @@ void Form3::Timer1_Timer()
     if (minuteNow() == 0) {
         if (chimeMaySound())
             tintalexHeure();
-        suppress();
+        suppress(state_.services.clock.now());
     }
     if (minuteNow() == 30 && settings.cardemis == 1) {
         if (chimeMaySound())
             tintalexDEMI(settings.sondemis);
-        suppress();
+        suppress(state_.services.clock.now());
     }
     if ((minuteNow() == 15 || minuteNow() == 45) && settings.carquarts == 1) {
         if (chimeMaySound())
             tintalexDEMI(settings.sonquarts);
-        suppress();
+        suppress(state_.services.clock.now());
     }
+}
+
+int Form3::alarmAt(int hour, int minute) const
+{
+    for (int n = 1; n <= startup::kAlarmCount; ++n) {
+        const startup::Alarm& alarm = state_.alarms[n];
+        if (alarm.actif != 0 && alarm.heure == hour && alarm.minute == minute)
+            return n;
+    }
+    return 0;
+}
+
+void Form3::suppress(const base::TimeOfDay& sounded)
+{
+    Timer1.setInterval(kSuppressionInterval);
+    waitBegan_ = sounded.hour * 60 + sounded.minute;
+}
+
+int Form3::skippedMinute(const base::TimeOfDay& now)
+{
+    const int began = std::exchange(waitBegan_, -1);
+    if (began < 0)
+        return -1;
+    constexpr int kMinutesADay = 24 * 60;
+    // Only the one minute the wait can step over: after a longer pause (a machine asleep)
+    // nothing sounds late.
+    if ((now.hour * 60 + now.minute - began + kMinutesADay) % kMinutesADay != 2)
+        return -1;
+    return (began + 1) % kMinutesADay;
 }
 
 bool Form3::chimeMaySound()

@@ -64,12 +64,20 @@ private:
     // the engine.
     void askToStop();
     int minuteNow() const;
-    void suppress() { Timer1.setInterval(kSuppressionInterval); }
+    // The first active alarm set for hour:minute, 0 when none is.
+    int alarmAt(int hour, int minute) const;
+    // Starts the wait after something sounded in the minute of `sounded`.
+    void suppress(const base::TimeOfDay& sounded);
+    // On the first tick after a wait: the minute of the day the wait stepped over without a
+    // tick, or -1. Asked once per wait.
+    int skippedMinute(const base::TimeOfDay& now);
 
     startup::ProgramState& state_;
     // Boxes of ours that wait for an answer: nothing asks twice while the first one waits.
     bool stopQuestionOpen_ = false;
     std::array<bool, startup::kAlarmCount + 1> alarmBoxOpen_{};
+    // The minute of the day in which the present wait began; -1 when none did.
+    int waitBegan_ = -1;
 };
 
 } // namespace engine

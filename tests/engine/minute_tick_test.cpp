@@ -330,3 +330,49 @@ TEST_F(EngineTest, StopQuestionAnsweredNoLateAsksAgainNextTime)
     engine().Timer1_Timer();
     EXPECT_EQ(program.box.shown.size(), 2u);
 }
+
+struct SkippedMinuteCase {
+    const char* why;
+    std::tuple<int, int, int> firstTick; // after the half-hour sounded at 9:30:s
+    Sounds heard; // on that tick and the next
+};
+
+TEST_F(EngineTest, AnAlarmInTheMinuteTheWaitSteppedOverSoundsOnceAtTheFirstTickAfterIt)
+{
+    loadAlarms("NomAlarm2=tea\nHeureAlarm2=9\nMinuteAlarm2=31\nActifAlarm2=1\nMessageAlarm2=1\n"
+               "SonAlarm2=tea.wav\n"
+               "HeureAlarm3=9\nMinuteAlarm3=32\nActifAlarm3=1\nSonAlarm3=next.wav\n");
+    state.settings.cardemis = 1;
+    state.settings.sondemis = "demi.wav";
+    const std::vector<SkippedMinuteCase> cases = {
+        // Begun at 9:30:56, the wait ends at 9:32:01: 9:31 had no tick. Its alarm comes first,
+        // the present minute's alarm on the tick after.
+        {"stepped over", {9, 32, 1}, {"wave:demi.wav", "wave:tea.wav", "wave:next.wav"}},
+        // Begun at 9:30:20, the wait ends inside 9:31, which its own tick examines.
+        {"not stepped over", {9, 31, 25}, {"wave:demi.wav", "wave:tea.wav", "wave:next.wav"}},
+        // A machine asleep for minutes: nothing it slept through sounds late.
+        {"asleep", {9, 40, 3}, {"wave:demi.wav"}},
+    };
+    for (const SkippedMinuteCase& c : cases) {
+        SCOPED_TRACE(c.why);
+        program.sound.calls.clear();
+        program.box.shown.clear();
+        engine().Timer1.setInterval(kPollInterval);
+        program.clock.set(9, 30, 50);
+        engine().Timer1_Timer();
+        ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+        auto [h, m, s] = c.firstTick;
+        program.clock.set(h, m, s);
+        engine().Timer1_Timer();
+        const int next = s + (engine().Timer1.interval() + 999) / 1000;
+        program.clock.set(h, m + next / 60, next % 60);
+        engine().Timer1_Timer();
+        EXPECT_EQ(sounds(), c.heard);
+        const bool teaShown = !program.box.shown.empty();
+        EXPECT_EQ(teaShown, c.heard.size() > 1);
+        EXPECT_LE(program.box.shown.size(), 1u);
+        if (teaShown) { // under its own time, not the time it came
+            EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  9:31");
+        }
+    }
+}
