@@ -57,9 +57,8 @@ namespace {
 // when a title bar of the program's own pushes them down.
 class Face final : public QWidget {
 public:
-    explicit Face(QWidget& parent) : QWidget(&parent)
+    explicit Face(QWidget* parent) : QWidget(parent)
     {
-        setObjectName(QStringLiteral("Face"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -79,9 +78,8 @@ protected:
 // The three hands, drawn over the face, the name and the version but under the digital time.
 class Form5::Hands final : public QWidget {
 public:
-    Hands(QWidget& parent, const AboutClock& clock) : QWidget(&parent), clock_(clock)
+    Hands(QWidget* parent, const AboutClock& clock) : QWidget(parent), clock_(clock)
     {
-        setObjectName(QStringLiteral("Hands"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -109,13 +107,20 @@ private:
 
 Form5::Form5(startup::ProgramState& state) : FormWindow(state, FormId::Form5)
 {
+    buildControls();
+    connectHandlers();
+    loadSteps();
+}
+
+void Form5::buildControls()
+{
     setWindowTitle(QStringLiteral("About..."));
     const QString folder = QString::fromStdString(base::programFolder().string()) + '/';
     const QPixmap bell(folder + kBellPicture);
     setWindowIcon(QIcon(bell));
 
     // Made back to front: the drawn items first, the hands over the name, the time over them.
-    (new Face(*this))->setGeometry(twipsRect(0, 0, 2880, 2880));
+    addControl<Face>(*this, "Face", 0, 0, 2880, 2880);
     auto* Label10 = addLabel(*this, "Label10", 315, 525, 2175, 450, QStringLiteral("Horlobronzix"));
     Label10->setFont(designFont(QStringLiteral("Arial"), 18, true, false, true));
     setTextColour(*Label10, bgr(0x00FFFFFF));
@@ -136,14 +141,13 @@ Form5::Form5(startup::ProgramState& state) : FormWindow(state, FormId::Form5)
     addLabel(*this, "Label8", 480, 3840, 8295, 495,
              QStringLiteral("Email: <horlobronzix@example.org>"), Qt::AlignHCenter)
         ->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-    hands_ = new Hands(*this, clock_);
-    hands_->setGeometry(twipsRect(0, 0, 2880, 2880));
+    hands_ = addControl<Hands>(*this, "Hands", 0, 0, 2880, 2880, clock_);
     Label9 = addLabel(*this, "Label9", 840, 2400, 1095, 255, QStringLiteral("-----"),
                       Qt::AlignHCenter);
 
     Command1 = addButton(*this, "Command1", 120, 2880, 2655, 375, QStringLiteral("OK"));
-    auto* Frame1 = addControl<QGroupBox>(*this, "Frame1", 2880, 0, 6375, 3255);
-    Frame1->setTitle(QStringLiteral("Fichier lisezmoi.txt / Readme.txt file"));
+    auto* Frame1 = addFrame(*this, "Frame1", 2880, 0, 6375, 3255,
+                            QStringLiteral("Fichier lisezmoi.txt / Readme.txt file"));
     Text1 = addControl<QPlainTextEdit>(*Frame1, "Text1", 120, 240, 6135, 2895);
     Text1->setReadOnly(true);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -160,11 +164,18 @@ Form5::Form5(startup::ProgramState& state) : FormWindow(state, FormId::Form5)
 
     setDesignSize(9270, 4095, false);
     setDefaultButton(Command1);
-    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     Timer2 = new QTimer(this);
     Timer2->setInterval(1000);
-    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+}
 
+void Form5::connectHandlers()
+{
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+}
+
+void Form5::loadSteps()
+{
     CenterForm(*this);
     Label2->setText(QStringLiteral("Version ") + toQt(VersionText()));
     Text1->setPlainText(toQt(ReadTextFile(base::programFolder(), kReadmeFile)));

@@ -40,6 +40,10 @@ public:
 
 private:
     class Hands;
+    // Its texts carry both languages: there are no captions to build.
+    void buildControls();
+    void connectHandlers();
+    void loadSteps();
     void Command1_Click();
 
     AboutClock clock_;

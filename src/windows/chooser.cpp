@@ -58,13 +58,13 @@ bool isUserMount(const QString& root)
 
 // The root folder, the home folder, then mounted removable and network volumes, named as a
 // file manager names them.
-std::vector<Place> soundPlaces(bool english)
+std::vector<Place> soundPlaces(std::int16_t langue)
 {
     const QString home = QDir::cleanPath(QDir::homePath());
     std::vector<Place> places = {
-        {english ? QStringLiteral("Computer") : QStringLiteral("Ordinateur"), QStringLiteral("/"),
+        {QString::fromUtf8(Caption{"Computer", "Ordinateur"}.in(langue)), QStringLiteral("/"),
          QStyle::SP_DriveHDIcon},
-        {english ? QStringLiteral("Home") : QStringLiteral("Dossier personnel"), home,
+        {QString::fromUtf8(Caption{"Home", "Dossier personnel"}.in(langue)), home,
          QStyle::SP_DirHomeIcon},
     };
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
@@ -205,22 +205,24 @@ std::string SoundFileList::fileName() const
 
 Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
 {
+    buildControls();
+    buildCaptions();
+    connectHandlers();
+    loadSteps();
+}
+
+void Form2::buildControls()
+{
     setWindowTitle(QStringLiteral("Choisissez votre fichier son..."));
 
     Drive1 = addControl<QComboBox>(*this, "Drive1", 120, 120, 5175, 315);
-    Dir1 = new FolderList(this);
-    Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setGeometry(twipsRect(120, 480, 3135, 2280));
-    File1 = new SoundFileList(this, kSoundExtensions);
-    File1->setObjectName(QStringLiteral("File1"));
-    File1->setGeometry(twipsRect(3360, 480, 1935, 2205));
-    auto* Shape1 = new Shape(this, palette().color(QPalette::WindowText));
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(twipsRect(120, 2880, 5175, 495));
-    Option1[0] = addControl<QRadioButton>(*this, "Option1(0)", 240, 3000, 2295, 255);
-    Option1[0]->setText(QStringLiteral("Fichier son *.wav ou *.mid"));
-    Option1[1] = addControl<QRadioButton>(*this, "Option1(1)", 3360, 3000, 1815, 255);
-    Option1[1]->setText(QStringLiteral("Beep système normal"));
+    Dir1 = addControl<FolderList>(*this, "Dir1", 120, 480, 3135, 2280);
+    File1 = addControl<SoundFileList>(*this, "File1", 3360, 480, 1935, 2205, kSoundExtensions);
+    addControl<Shape>(*this, "Shape1", 120, 2880, 5175, 495, palette().color(QPalette::WindowText));
+    Option1[0] = addOption(*this, "Option1(0)", 240, 3000, 2295, 255,
+                           QStringLiteral("Fichier son *.wav ou *.mid"));
+    Option1[1] = addOption(*this, "Option1(1)", 3360, 3000, 1815, 255,
+                           QStringLiteral("Beep système normal"));
     Command1 = addButton(*this, "Command1", 120, 3600, 1455, 495, QStringLiteral("OK"));
     Command2 = addButton(*this, "Command2", 1800, 3600, 1215, 495, QStringLiteral("Annuler"));
     Command3 = addButton(*this, "Command3", 4080, 3600, 1215, 495,
@@ -231,10 +233,23 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
     setDefaultButton(Command1);
     setCancelButton(Command2);
 
-    const bool english = state_.settings.langue == 0;
-    for (const Place& place : soundPlaces(english))
+    // Filled before the list is connected: the first place becoming current moves nothing.
+    for (const Place& place : soundPlaces(state_.settings.langue))
         Drive1->addItem(style()->standardIcon(place.icon), place.name, place.path);
+}
 
+void Form2::buildCaptions()
+{
+    captions_.add([this](const QString& title) { setWindowTitle(title); },
+                  {"Choose your sound-file...", "Choisissez votre fichier son..."});
+    captions_.add(Option1[0], {"Sound-&file WAV/MID", "&Fichier son WAV/MID"});
+    captions_.add(Option1[1], {"System &Beep", "&Beep système normal"});
+    captions_.add(Command2, {"&Cancel", "&Annuler"});
+    captions_.add(Command3, {"Play the &sound", "Ecouter le &son"});
+}
+
+void Form2::connectHandlers()
+{
     connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
     Dir1->onChange = [this] { Dir1_Change(); };
     for (QRadioButton* option : Option1)
@@ -242,17 +257,12 @@ Form2::Form2(startup::ProgramState& state) : FormWindow(state, FormId::Form2)
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { state_.forms.unload(FormId::Form2); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+}
 
-    captions_.add([this](const QString& title) { setWindowTitle(title); },
-                  {"Choose your sound-file...", "Choisissez votre fichier son..."});
-    captions_.add(Option1[0], {"Sound-&file WAV/MID", "&Fichier son WAV/MID"});
-    captions_.add(Option1[1], {"System &Beep", "&Beep système normal"});
-    captions_.add(Command2, {"&Cancel", "&Annuler"});
-    captions_.add(Command3, {"Play the &sound", "Ecouter le &son"});
-
+void Form2::loadSteps()
+{
     CenterForm(*this);
     MettreEnLangue();
-
     // The lists open on the process's current folder (home or the root when it is gone).
     for (const fs::path& start :
          {base::currentFolder(), placePath(QDir::homePath()), fs::path("/")}) {

@@ -56,6 +56,10 @@ public:
     void unloadSteps() override;
 
 private:
+    void buildControls();
+    void buildCaptions();
+    void connectHandlers();
+    void loadSteps();
     void Drive1_Change();
     void Dir1_Change();
     void Option1_Click();

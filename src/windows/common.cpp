@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -252,7 +253,7 @@ void CenterForm(QWidget& window)
     window.move(screen->geometry().topLeft() + CentredPosition(screen->geometry().size(), outer));
 }
 
-QLabel* addLabel(QWidget& parent, const char* name, int left, int top, int width, int height,
+QLabel* addLabel(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
                  const QString& text, Qt::Alignment horizontal)
 {
     auto* label = addControl<QLabel>(parent, name, left, top, width, height);
@@ -263,13 +264,20 @@ QLabel* addLabel(QWidget& parent, const char* name, int left, int top, int width
     return label;
 }
 
-QPushButton* addButton(QWidget& parent, const char* name, int left, int top, int width, int height,
-                       const QString& caption)
+QCheckBox* addCheck(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
+                    const QString& caption)
 {
-    auto* button = addControl<QPushButton>(parent, name, left, top, width, height);
-    button->setText(caption);
-    button->setAutoDefault(true);
-    return button;
+    auto* box = addControl<QCheckBox>(parent, name, left, top, width, height);
+    box->setText(caption);
+    return box;
+}
+
+QGroupBox* addFrame(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
+                    const QString& caption)
+{
+    auto* frame = addControl<QGroupBox>(parent, name, left, top, width, height);
+    frame->setTitle(caption);
+    return frame;
 }
 
 void setOpaque(QWidget& control, const QColor& background)
@@ -303,6 +311,20 @@ void onOptionClick(QRadioButton& option, std::function<void()> handler)
                      });
 }
 
+Language languageOf(std::int16_t langue)
+{
+    switch (langue) {
+    case kLangueEnglish: return Language::English;
+    case kLangueFrench: return Language::French;
+    default: return Language::Design;
+    }
+}
+
+const char* Caption::in(std::int16_t langue) const
+{
+    return languageOf(langue) == Language::English ? english : french;
+}
+
 void CaptionTable::add(Setter set, Caption caption)
 {
     entries_.push_back({std::move(set), caption});
@@ -310,27 +332,26 @@ void CaptionTable::add(Setter set, Caption caption)
 
 bool CaptionTable::apply(std::int16_t langue) const
 {
-    if (langue != kLangueEnglish && langue != kLangueFrench)
+    if (languageOf(langue) == Language::Design)
         return false;
     for (const Entry& entry : entries_)
-        entry.set(QString::fromUtf8(langue == kLangueEnglish ? entry.caption.english
-                                                             : entry.caption.french));
+        entry.set(QString::fromUtf8(entry.caption.in(langue)));
     return true;
 }
 
 void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& mettreEnLangue)
 {
-    state.settings.langue = state.settings.langue == 0 ? 1 : 0;
+    state.settings.langue = languageOf(state.settings.langue) == Language::English ? kLangueFrench
+                                                                                   : kLangueEnglish;
     mettreEnLangue();
     startup::WriteSettingNumber("langue", state.settings.langue);
 }
 
 void ReportFailedSave(startup::ProgramState& state)
 {
-    state.services.messageBox.show(state.settings.langue == 0
-                                       ? "Error: the settings could not be saved!"
-                                       : "Erreur : les réglages n'ont pas pu être enregistrés !",
-                                   classic::MB_OK, "");
+    constexpr Caption kFailedSave{"Error: the settings could not be saved!",
+                                  "Erreur : les réglages n'ont pas pu être enregistrés !"};
+    state.services.messageBox.show(kFailedSave.in(state.settings.langue), classic::MB_OK, "");
 }
 
 SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,

@@ -1,20 +1,24 @@
 #pragma once
 
 // Rules every window of the program shares: geometry in twips, colours in &H00BBGGRR&, the
-// design fonts, the loaded-window base, centring, the language toggle and the sound-field
-// popup menu. One place each; the windows call these and never repeat them.
+// design fonts, the loaded-window base, centring, the controls, the language rule and toggle
+// and the sound-field popup menu. One place each; the windows call these and never repeat them.
 //
-// How a window is built on these rules:
-//   class Form9 : public FormWindow {
-//       Form9(ProgramState& s) : FormWindow(s, FormId::Form9) {
-//           setWindowTitle(...);
-//           auto* ok = addButton(*this, "Command1", 120, 2880, 2655, 375, "OK");
-//           ...every control of the design, with addControl/addLabel/addButton...
-//           setDesignSize(9270, 4095, false);   // after the controls: the client grows to hold
-//           them setDefaultButton(ok);               // Enter
-//           // then the load steps, CenterForm(*this) first
-//       }
-//   };
+// How a window is built on these rules: its constructor runs four steps, in this order.
+//   Form9::Form9(startup::ProgramState& state) : FormWindow(state, FormId::Form9)
+//   {
+//       buildControls();   // every control of the design, with the add* helpers below, then
+//                          // setDesignSize (after the controls: the client grows to hold
+//                          // them) and the default and cancel buttons
+//       buildCaptions();   // captions_.add(control, {"English", "Français"}) for each text
+//                          // that has two languages
+//       connectHandlers(); // the controls' signals to the window's handlers, as lambdas
+//       loadSteps();       // CenterForm(*this), the settings into the controls and
+//                          // MettreEnLangue, in the order the window's load has always had
+//   }
+// Connecting only once the controls are built and captioned keeps the handlers from running
+// while the window is made; the load steps then run them as a user's change would.
+//
 // Check boxes and option buttons: a change made by code must run the handler exactly as a
 // click does, and setting the value already held must run nothing. So never connect to
 // `clicked`; use onCheckClick / onOptionClick below, which follow the change of state.
@@ -31,10 +35,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QAbstractButton;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -125,22 +131,47 @@ void CenterForm(QWidget& window);
 QPoint CentredPosition(QSize screen, QSize outer);
 
 // Controls of the design, placed in twips on their parent and named as the design names them
-// (tests find them by that name). Widgets belong to their parent.
-template <class T>
-T* addControl(QWidget& parent, const char* name, int left, int top, int width, int height)
+// (tests find them by that name). Widgets belong to their parent. What a control's own
+// constructor takes after its parent follows the geometry: addControl<Shape>(*this, "Shape1",
+// 120, 360, 6855, 975, outline).
+template <class T, class... Args>
+T* addControl(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
+              Args&&... args)
 {
-    auto* control = new T(&parent);
-    control->setObjectName(QString::fromLatin1(name));
+    auto* control = new T(&parent, std::forward<Args>(args)...);
+    control->setObjectName(name);
     control->setGeometry(twipsRect(left, top, width, height));
     return control;
 }
 // A label: its text starts at the top and wraps within its width; transparent unless
 // setOpaque is called.
-QLabel* addLabel(QWidget& parent, const char* name, int left, int top, int width, int height,
+QLabel* addLabel(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
                  const QString& text, Qt::Alignment horizontal = Qt::AlignLeft);
-// A command button; "&" marks its access key, and Enter presses it while it has the focus.
-QPushButton* addButton(QWidget& parent, const char* name, int left, int top, int width, int height,
-                       const QString& caption);
+// A command button (or one drawn another way, such as WrappingButton); "&" marks its access
+// key, and Enter presses it while it has the focus.
+template <class T = QPushButton>
+T* addButton(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
+             const QString& caption)
+{
+    auto* button = addControl<T>(parent, name, left, top, width, height);
+    button->setText(caption);
+    button->setAutoDefault(true);
+    return button;
+}
+QCheckBox* addCheck(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
+                    const QString& caption);
+// An option button; T for one whose group its window keeps by its own handler.
+template <class T = QRadioButton>
+T* addOption(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
+             const QString& caption)
+{
+    auto* option = addControl<T>(parent, name, left, top, width, height);
+    option->setText(caption);
+    return option;
+}
+// A frame: a group box with its caption, the parent of the controls drawn on it.
+QGroupBox* addFrame(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
+                    const QString& caption);
 
 // Fills the control's background with a colour of its own.
 void setOpaque(QWidget& control, const QColor& background);
@@ -151,23 +182,30 @@ void onCheckClick(QCheckBox& box, std::function<void()> handler);
 // Runs handler whenever the option button becomes selected, by a click or by code.
 void onOptionClick(QRadioButton& option, std::function<void()> handler);
 
-// Tells the user that what a window saved did not all reach the settings file, in the window's
-// language (English for langue 0, else French as the windows were designed).
-void ReportFailedSave(startup::ProgramState& state);
-
 // The languages as the settings' langue holds them.
 constexpr std::int16_t kLangueEnglish = 0;
 constexpr std::int16_t kLangueFrench = 1;
 
-// A caption in the program's two languages.
+// The one language rule of the windows, the sound chooser's places and the panel icon's menu:
+// langue 0 is English and 1 French. Any other value (a hand-edited file) names neither: every
+// window keeps the texts it was designed with, which are French, and a text the designs did
+// not have is given in French beside them. The windows ask this and never test langue
+// themselves.
+enum class Language { English, French, Design };
+Language languageOf(std::int16_t langue);
+
+// A text in the program's two languages.
 struct Caption {
     const char* english;
     const char* french;
+
+    // The text for langue: English for 0, French for any other value.
+    const char* in(std::int16_t langue) const;
 };
 
-// A window's captions in both languages, set together in the language the settings hold:
-// langue 0 is English, 1 French. Any other value (a hand-edited file) leaves every caption as
-// it stands, so the window keeps the texts it was built with.
+// A window's captions in both languages, set together in the language the settings hold.
+// A value that names no language leaves every caption as it stands, so the window keeps the
+// texts it was built with.
 class CaptionTable {
 public:
     using Setter = std::function<void(const QString&)>;
@@ -178,8 +216,8 @@ public:
         add([control](const QString& text) { control->setText(text); }, caption);
     }
     void add(Setter set, Caption caption);
-    // Sets every caption in the language langue names; false, with nothing changed, for any
-    // other value.
+    // Sets every caption in the language langue names; false, with nothing changed, for a
+    // value that names none.
     bool apply(std::int16_t langue) const;
 
 private:
@@ -190,9 +228,13 @@ private:
     std::vector<Entry> entries_;
 };
 
-// The language button: langue 0 becomes 1, any other value 0; then the window re-captions
-// itself; then the choice is written to the settings file as " 1" or " 0".
+// The language button: English becomes French and anything else English; then the window
+// re-captions itself; then the choice is written to the settings file as " 1" or " 0".
 void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& mettreEnLangue);
+
+// Tells the user that what a window saved did not all reach the settings file, in the
+// window's language.
+void ReportFailedSave(startup::ProgramState& state);
 
 // The popup menu `Contex` of a window's sound fields: "change" opens the sound chooser for
 // the window, "listen" plays the field that SoundSlot names.

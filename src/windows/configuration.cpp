@@ -37,7 +37,7 @@ protected:
     void nextCheckState() override { setChecked(true); }
 };
 
-QLineEdit* addSoundField(QWidget& parent, const char* name, int left, int top, int width,
+QLineEdit* addSoundField(QWidget& parent, QAnyStringView name, int left, int top, int width,
                          int height)
 {
     auto* field = addControl<QLineEdit>(parent, name, left, top, width, height);
@@ -80,50 +80,44 @@ void Form1::buildControls()
     Picture1->setAlignment(Qt::AlignCenter);
     Picture1->setPixmap(QPixmap(toQt((base::programFolder() / "configuration.png").string())));
 
-    Frame1 = addControl<QGroupBox>(*this, "Frame1", 120, 840, 7095, 2775);
-    Frame1->setTitle(QStringLiteral("Configuration :"));
+    Frame1 = addFrame(*this, "Frame1", 120, 840, 7095, 2775, QStringLiteral("Configuration :"));
     const QColor outline = palette().color(QPalette::WindowText);
-    auto* Shape1 = new Shape(Frame1, outline);
-    Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(twipsRect(120, 360, 6855, 975));
-    Option1[0] = addControl<HourlyOption>(*Frame1, "Option1(0)", 240, 480, 2415, 255);
-    Option1[0]->setText(QStringLiteral("Tintalexner toutes les heures"));
+    addControl<Shape>(*Frame1, "Shape1", 120, 360, 6855, 975, outline);
+    Option1[0] = addOption<HourlyOption>(*Frame1, "Option1(0)", 240, 480, 2415, 255,
+                                         QStringLiteral("Tintalexner toutes les heures"));
     Text1 = addSoundField(*Frame1, "Text1", 3480, 840, 3375, 285);
-    auto* Shape2 = new Shape(Frame1, outline);
-    Shape2->setObjectName(QStringLiteral("Shape2"));
-    Shape2->setGeometry(twipsRect(120, 1440, 6855, 855));
-    Check1 = addControl<QCheckBox>(*Frame1, "Check1", 240, 1560, 3615, 375);
-    Check1->setText(QStringLiteral("Toutes les demi-heures, jouer le son suivant :"));
+    addControl<Shape>(*Frame1, "Shape2", 120, 1440, 6855, 855, outline);
+    Check1 = addCheck(*Frame1, "Check1", 240, 1560, 3615, 375,
+                      QStringLiteral("Toutes les demi-heures, jouer le son suivant :"));
     Text2 = addSoundField(*Frame1, "Text2", 3720, 1560, 3135, 285);
-    Check2 = addControl<QCheckBox>(*Frame1, "Check2", 240, 1920, 3615, 255);
     // The design's own French, which differs from the caption table's on purpose: see
     // buildCaptions.
-    Check2->setText(QStringLiteral("Tous les quart-d'heures, jouer le son suivant :"));
+    Check2 = addCheck(*Frame1, "Check2", 240, 1920, 3615, 255,
+                      QStringLiteral("Tous les quart-d'heures, jouer le son suivant :"));
     Check2->hide();
     Text3 = addSoundField(*Frame1, "Text3", 3720, 1920, 3135, 285);
     Text3->hide();
 
     // These two lie on the window over the frame, so Qt would not group them with Option1(0);
     // none of the three is grouped by Qt and Option1_Click keeps exactly one selected.
-    Option1[2] = addControl<HourlyOption>(*this, "Option1(2)", 5520, 1320, 1455, 255);
-    Option1[2]->setText(QStringLiteral("Horloge coucou"));
-    Option1[1] = addControl<HourlyOption>(*this, "Option1(1)", 360, 1680, 3135, 375);
-    Option1[1]->setText(QStringLiteral("Toutes les heures, jouer le son suivant :"));
+    Option1[2] = addOption<HourlyOption>(*this, "Option1(2)", 5520, 1320, 1455, 255,
+                                         QStringLiteral("Horloge coucou"));
+    Option1[1] = addOption<HourlyOption>(
+        *this, "Option1(1)", 360, 1680, 3135, 375,
+        QStringLiteral("Toutes les heures, jouer le son suivant :"));
     for (QRadioButton* option : Option1)
         option->setAutoExclusive(false);
-    Check3 = addControl<QCheckBox>(*this, "Check3", 360, 3240, 5775, 255);
-    Check3->setText(
+    Check3 = addCheck(
+        *this, "Check3", 360, 3240, 5775, 255,
         QStringLiteral("Cochez cette case pour désactiver temporairement Horlobronzix"));
 
-    Command4 = addControl<WrappingButton>(*this, "Command4", 120, 3840, 3495, 495);
-    Command4->setText(QStringLiteral("Lancer Horlobronzix au démarrage de Windows"));
-    Command5 = addControl<WrappingButton>(*this, "Command5", 3720, 3840, 3495, 495);
-    Command5->setText(QStringLiteral("Ne pas lancer Horlobronzix au démarrage de Windows"));
-    for (QPushButton* button : {Command4, Command5})
-        button->setAutoDefault(true);
-    auto* Shape3 = new Shape(this, bgr(0x00FFFFC0), bgr(0x0000C0C0));
-    Shape3->setObjectName(QStringLiteral("Shape3"));
-    Shape3->setGeometry(twipsRect(120, 4680, 7095, 375));
+    Command4 = addButton<WrappingButton>(
+        *this, "Command4", 120, 3840, 3495, 495,
+        QStringLiteral("Lancer Horlobronzix au démarrage de Windows"));
+    Command5 = addButton<WrappingButton>(
+        *this, "Command5", 3720, 3840, 3495, 495,
+        QStringLiteral("Ne pas lancer Horlobronzix au démarrage de Windows"));
+    addControl<Shape>(*this, "Shape3", 120, 4680, 7095, 375, bgr(0x00FFFFC0), bgr(0x0000C0C0));
     Command2 = addButton(*this, "Command2", 240, 4680, 2295, 375, QStringLiteral("OK"));
     Command1 = addButton(*this, "Command1", 2880, 4680, 1575, 375, QStringLiteral("ENGLISH"));
     Command3 = addButton(*this, "Command3", 4800, 4680, 2295, 375, QStringLiteral("Annuler"));
@@ -162,6 +156,7 @@ void Form1::connectHandlers()
     connect(Command3, &QPushButton::clicked, this, [this] { backToWelcome(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    quiet_->connectHandlers();
 }
 
 // The load steps, in their order: each box set here runs its handler as a click would.

@@ -30,12 +30,6 @@ QByteArray element(const char* name, int i)
     return QByteArray(name) + '(' + QByteArray::number(i) + ')';
 }
 
-template <class T>
-T* addElement(QWidget& frame, const char* name, int i, int left, int top, int width, int height)
-{
-    return addControl<T>(frame, element(name, i).constData(), left, top, width, height);
-}
-
 constexpr int kAffichWidth = 1935;
 constexpr int kActifWidth = 1695;
 
@@ -44,12 +38,14 @@ constexpr int kActifWidth = 1695;
 // and Modify refuses it instead of saving its first two digits.
 constexpr int kTypedTimeLength = 2;
 
-void limitTyping(QLineEdit& field)
+QLineEdit* addTimeField(QWidget& frame, QAnyStringView name, int left)
 {
-    field.setMaxLength(kTypedTimeLength);
-    QObject::connect(&field, &QLineEdit::textEdited, &field, [&field](const QString& text) {
-        field.setMaxLength(std::max(kTypedTimeLength, static_cast<int>(text.size())));
+    auto* field = addControl<QLineEdit>(frame, name, left, 480, 375, 375);
+    field->setMaxLength(kTypedTimeLength);
+    QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
+        field->setMaxLength(std::max(kTypedTimeLength, static_cast<int>(text.size())));
     });
+    return field;
 }
 
 void showWhole(QLineEdit& field, const QString& text)
@@ -64,9 +60,19 @@ const char* const kDeleteQuestion = "Supprimer l'alarme / Delete the alarm ?";
 
 Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::Form6)
 {
-    Label3 = addLabel(*this, "Label3", 0, 0, 2415, 495, "Horlobronzix");
+    buildControls();
+    buildCaptions();
+    connectHandlers();
+    loadSteps();
+}
+
+Form6::~Form6() = default;
+
+void Form6::buildControls()
+{
+    Label3 = addLabel(*this, "Label3", 0, 0, 2415, 495, QStringLiteral("Horlobronzix"));
     setOpaque(*Label3, bgr(0x00C0FFFF));
-    Label3->setFont(designFont("Arial", 21.75, false, true, true));
+    Label3->setFont(designFont(QStringLiteral("Arial"), 21.75, false, true, true));
     FitCaption(*Label3);
 
     Label2 = addLabel(*this, "Label2", 0, 480, 2415, 255, {}, Qt::AlignHCenter);
@@ -75,33 +81,27 @@ Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::
     Label1 = addLabel(*this, "Label1", 2400, 0, 4575, 735, {}, Qt::AlignHCenter);
     setOpaque(*Label1, bgr(0x00FF0000));
     setTextColour(*Label1, bgr(0x00FFFFFF));
-    Label1->setFont(designFont("Arial", 18, true));
+    Label1->setFont(designFont(QStringLiteral("Arial"), 18, true));
 
     // Created after Label1 so that it is drawn over that label's lower edge.
-    Combo1_ = addControl<QComboBox>(*this, "Combo1", 2520, 480, 4335, 315);
-    connect(Combo1_, &QComboBox::activated, this, &Form6::Combo1_Click);
-
-    Command3_ = addButton(*this, "Command3", 7080, 0, 735, 735, {});
-    connect(Command3_, &QPushButton::clicked, this, &Form6::Command3_Click);
+    Combo1 = addControl<QComboBox>(*this, "Combo1", 2520, 480, 4335, 315);
+    Command3 = addButton(*this, "Command3", 7080, 0, 735, 735, {});
 
     // Beneath the frames, which are created after it.
-    auto* shape = new Shape(this, bgr(0x000000FF), std::nullopt, 2);
-    shape->setObjectName("Shape1");
-    shape->setGeometry(twipsRect(0, 840, 7575, 4575));
+    addControl<Shape>(*this, "Shape1", 0, 840, 7575, 4575, bgr(0x000000FF), std::nullopt, 2);
 
-    VScroll1_ = addControl<QScrollBar>(*this, "VScroll1", 7560, 840, 255, 4575);
-    VScroll1_->setOrientation(Qt::Vertical);
-    VScroll1_->setRange(0, 16);
-    VScroll1_->setSingleStep(1);
-    VScroll1_->setPageStep(1);
+    VScroll1 = addControl<QScrollBar>(*this, "VScroll1", 7560, 840, 255, 4575);
+    VScroll1->setOrientation(Qt::Vertical);
+    VScroll1->setRange(0, 16);
+    VScroll1->setSingleStep(1);
+    VScroll1->setPageStep(1);
     // A drag refreshes the frames once, where it ends.
-    VScroll1_->setTracking(false);
-    connect(VScroll1_, &QScrollBar::valueChanged, this, &Form6::RefreshFrames);
+    VScroll1->setTracking(false);
 
     for (int i = 0; i < kFrameCount; ++i)
         buildFrame(i);
 
-    HelpField_ = addLabel(*this, "HelpField", 0, 5520, 7815, 255, "---");
+    HelpField = addLabel(*this, "HelpField", 0, 5520, 7815, 255, QStringLiteral("---"));
 
     Contex = std::make_unique<SoundFieldMenu>(
         *this, state_, startup::SoundRequesterWindow::DailyAlarms, [this] {
@@ -109,68 +109,42 @@ Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::
             return slot >= 0 && slot < kFrameCount ? fieldBytes(*frames_[slot].SonAlarme)
                                                    : std::string();
         });
-
-    buildCaptions();
-    // The window was designed with the French texts; only its title waits for a language.
-    captions_.apply(kLangueFrench);
-    setWindowTitle("Form6");
-    fitCaptions();
     setDesignClientSize(7875, 5775);
-
-    MettreEnLangue();
-    VScroll1_->setMaximum(kScrollMaximum);
-    CenterForm(*this);
-    RefreshFrames();
-    FillAlarmList();
 }
-
-Form6::~Form6() = default;
 
 void Form6::buildFrame(int i)
 {
     static constexpr int kTops[kFrameCount] = {960, 2040, 3120, 4200};
     Frame& f = frames_[i];
-    f.frame = addElement<QGroupBox>(*this, "Frame1", i, 120, kTops[i], 7335,
-                                    i == kFrameCount - 1 ? 1095 : 975);
+    f.frame = addFrame(*this, element("Frame1", i), 120, kTops[i], 7335,
+                       i == kFrameCount - 1 ? 1095 : 975, {});
     QWidget& frame = *f.frame;
 
     // Beneath the time fields, whose top edge it touches.
-    f.Label4 = addLabel(frame, element("Label4", i).constData(), 120, 240, 735, 255, "H      M");
+    f.Label4 = addLabel(frame, element("Label4", i), 120, 240, 735, 255,
+                        QStringLiteral("H      M"));
     setOpaque(*f.Label4, bgr(0x00C0C000));
 
-    f.NomAlarme = addElement<QLineEdit>(frame, "NomAlarme", i, 960, 0, 6255, 285);
-    // Filled by the window or typed: either way the help line explains the field.
-    connect(f.NomAlarme, &QLineEdit::textChanged, this,
-            [this] { showHelp(NameHelp(state_.settings.langue)); });
-
-    f.HFeld = addElement<QLineEdit>(frame, "HFeld", i, 120, 480, 375, 375);
-    limitTyping(*f.HFeld);
+    f.NomAlarme = addControl<QLineEdit>(frame, element("NomAlarme", i), 960, 0, 6255, 285);
+    f.HFeld = addTimeField(frame, element("HFeld", i), 120);
     f.HFeld->setMouseTracking(true);
-    f.HFeld->installEventFilter(this);
-
-    f.MFeld = addElement<QLineEdit>(frame, "MFeld", i, 480, 480, 375, 375);
-    limitTyping(*f.MFeld);
-    f.MFeld->installEventFilter(this);
+    f.MFeld = addTimeField(frame, element("MFeld", i), 480);
 
     // A check box fills its background with the button colour; the frame colour goes to the
     // window colour, as for every other control.
-    f.Affich = addElement<QCheckBox>(frame, "Affich", i, 960, 360, kAffichWidth, 255);
+    f.Affich = addCheck(frame, element("Affich", i), 960, 360, kAffichWidth, 255, {});
     f.Affich->setBackgroundRole(QPalette::Window);
-    f.ActifAlarme = addElement<QCheckBox>(frame, "ActifAlarme", i, 960, 600, kActifWidth, 255);
+    f.ActifAlarme = addCheck(frame, element("ActifAlarme", i), 960, 600, kActifWidth, 255, {});
     f.ActifAlarme->setBackgroundRole(QPalette::Window);
 
     // Over the message box's right end, which a long caption may widen; under the sound field.
-    f.Label5 = addLabel(frame, element("Label5", i).constData(), 2760, 480, 615, 255, {},
-                        Qt::AlignRight);
+    f.Label5 = addLabel(frame, element("Label5", i), 2760, 480, 615, 255, {}, Qt::AlignRight);
 
-    f.SonAlarme = addElement<QLineEdit>(frame, "SonAlarme", i, 3360, 480, 2775, 285);
+    f.SonAlarme = addControl<QLineEdit>(frame, element("SonAlarme", i), 3360, 480, 2775, 285);
     f.SonAlarme->setReadOnly(true);
-    f.SonAlarme->installEventFilter(this);
 
-    f.Command1 = addButton(frame, element("Command1", i).constData(), 6360, 360, 855, 255, {});
-    connect(f.Command1, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
-    f.Command2 = addButton(frame, element("Command2", i).constData(), 6360, 600, 855, 255, {});
-    connect(f.Command2, &QPushButton::clicked, this, [this, i] { Restauration(i + 1); });
+    f.Command1 = addButton(frame, element("Command1", i), 6360, 360, 855, 255, {});
+    f.Command2 = addButton(frame, element("Command2", i), 6360, 600, 855, 255, {});
 }
 
 void Form6::buildCaptions()
@@ -179,7 +153,7 @@ void Form6::buildCaptions()
                   {"Daily alarms", "Alarmes quotidiennes"});
     captions_.add(Label2, {"A freeware of Ostrel Vandrecke", "Un freeware de Ostrel Vandrecke"});
     captions_.add(Label1, {"Daily alarms", "Alarmes quotidiennes"});
-    captions_.add(Command3_, {"Close", "Fermer"});
+    captions_.add(Command3, {"Close", "Fermer"});
     for (Frame& f : frames_) {
         captions_.add(f.Affich, {"Display a message-box", "Afficher un message"});
         captions_.add(f.ActifAlarme, {"Active alarme", "Alarme active"});
@@ -187,6 +161,36 @@ void Form6::buildCaptions()
         captions_.add(f.Command1, {"Modify", "Modifier"});
         captions_.add(f.Command2, {"Restore", "Restaurer"});
     }
+    // The window was designed with the French texts; only its title waits for a language.
+    captions_.apply(kLangueFrench);
+    setWindowTitle(QStringLiteral("Form6"));
+    fitCaptions();
+}
+
+void Form6::connectHandlers()
+{
+    connect(Combo1, &QComboBox::activated, this, [this](int index) { Combo1_Click(index); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(VScroll1, &QScrollBar::valueChanged, this, [this] { RefreshFrames(); });
+    for (int i = 0; i < kFrameCount; ++i) {
+        const Frame& f = frames_[i];
+        // Filled by the window or typed: either way the help line explains the field.
+        connect(f.NomAlarme, &QLineEdit::textChanged, this,
+                [this] { showHelp(NameHelp(state_.settings.langue)); });
+        for (QLineEdit* field : {f.HFeld, f.MFeld, f.SonAlarme})
+            field->installEventFilter(this);
+        connect(f.Command1, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(f.Command2, &QPushButton::clicked, this, [this, i] { Restauration(i + 1); });
+    }
+}
+
+void Form6::loadSteps()
+{
+    MettreEnLangue();
+    VScroll1->setMaximum(kScrollMaximum);
+    CenterForm(*this);
+    RefreshFrames();
+    FillAlarmList();
 }
 
 void Form6::fitCaptions()
@@ -207,7 +211,7 @@ void Form6::MettreEnLangue()
 void Form6::Restauration(int lequel)
 {
     const int f = lequel - 1;
-    const int k = FrameAlarm_.at(f);
+    const int k = frameAlarms_.at(f);
     const startup::Alarm& alarm = state_.alarms[k];
     Frame& frame = frames_[f];
     setFieldBytes(*frame.NomAlarme, alarm.nom);
@@ -226,32 +230,32 @@ void Form6::Restauration(int lequel)
 void Form6::RefreshFrames()
 {
     for (int i = 0; i < kFrameCount; ++i)
-        FrameAlarm_[i] = FrameAlarm(VScroll1_->value(), i);
+        frameAlarms_[i] = FrameAlarm(VScroll1->value(), i);
     for (int lequel = 1; lequel <= kFrameCount; ++lequel)
         Restauration(lequel);
 }
 
 void Form6::FillAlarmList()
 {
-    Combo1_->clear();
+    Combo1->clear();
     for (const std::string& item : AlarmListItems(state_.alarms))
-        Combo1_->addItem(toQt(item), QByteArray::fromStdString(item));
-    Combo1_->setCurrentIndex(-1);
+        Combo1->addItem(toQt(item), QByteArray::fromStdString(item));
+    Combo1->setCurrentIndex(-1);
 }
 
 void Form6::Combo1_Click(int index)
 {
     const std::optional<int> value = ScrollValueForItem(
-        state_.alarms, Combo1_->itemData(index).toByteArray().toStdString());
+        state_.alarms, Combo1->itemData(index).toByteArray().toStdString());
     // The scroll bar refreshes the frames only when its value really changes, so a choice
     // already in view keeps every unsaved edit.
     if (value)
-        VScroll1_->setValue(*value);
+        VScroll1->setValue(*value);
 }
 
 void Form6::Command1_Click(int i)
 {
-    const int k = FrameAlarm_[i];
+    const int k = frameAlarms_[i];
     Frame& f = frames_[i];
     classic::MessageBox& box = state_.services.messageBox;
     if (DecideModify(fieldBytes(*f.NomAlarme), state_.alarms[k]) == ModifyAction::Delete) {
@@ -262,8 +266,8 @@ void Form6::Command1_Click(int i)
             Restauration(i + 1);
             return;
         }
-        f.MFeld->setText("0");
-        f.HFeld->setText("0");
+        f.MFeld->setText(QStringLiteral("0"));
+        f.HFeld->setText(QStringLiteral("0"));
         f.Affich->setChecked(false);
         f.ActifAlarme->setChecked(false);
         f.SonAlarme->clear();
@@ -308,7 +312,7 @@ void Form6::setSoundField(std::int16_t slot, const std::string& sound)
         setFieldBytes(*frames_[slot].SonAlarme, sound);
 }
 
-void Form6::showHelp(const std::string& text) { HelpField_->setText(toQt(text)); }
+void Form6::showHelp(const std::string& text) { HelpField->setText(toQt(text)); }
 
 void Form6::checkLeftField(QLineEdit* field, double latest)
 {

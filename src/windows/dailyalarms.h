@@ -29,7 +29,7 @@ public:
     ~Form6() override;
 
     // Fills frame lequel (1 to 4) from the alarm it shows. This is the one place a frame is
-    // counted from 1; frames_, FrameAlarm_, SoundSlot and the handlers count from 0, so their
+    // counted from 1; frames_, frameAlarms_, SoundSlot and the handlers count from 0, so their
     // callers pass i + 1.
     void Restauration(int lequel);
     // Puts the four alarms after the scroll value into the frames, dropping every edit.
@@ -41,7 +41,7 @@ public:
     void setSoundField(std::int16_t slot, const std::string& sound) override;
 
     SoundFieldMenu& contex() { return *Contex; }
-    int frameAlarm(int frame) const { return FrameAlarm_.at(frame); }
+    int frameAlarm(int frame) const { return frameAlarms_.at(frame); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,8 +60,11 @@ private:
         QPushButton* Command1;
         QPushButton* Command2;
     };
+    void buildControls();
     void buildFrame(int i);
     void buildCaptions();
+    void connectHandlers();
+    void loadSteps();
     void fitCaptions();
     void Command1_Click(int i);
     void Combo1_Click(int index);
@@ -75,12 +78,12 @@ private:
     QLabel* Label3;
     QLabel* Label2;
     QLabel* Label1;
-    QComboBox* Combo1_;
-    QPushButton* Command3_;
-    QScrollBar* VScroll1_;
-    QLabel* HelpField_;
+    QComboBox* Combo1;
+    QPushButton* Command3;
+    QScrollBar* VScroll1;
+    QLabel* HelpField;
     std::array<Frame, dailyalarms::kFrameCount> frames_{};
-    std::array<int, dailyalarms::kFrameCount> FrameAlarm_{};
+    std::array<int, dailyalarms::kFrameCount> frameAlarms_{};
     std::unique_ptr<SoundFieldMenu> Contex;
     CaptionTable captions_;
 };

@@ -105,22 +105,26 @@ bool HourKeyAccepted(char32_t character)
     return (character >= U'0' && character <= U'9') || character == U'\b';
 }
 
+namespace {
+// The help line has no design text: a language that names none leaves it empty.
+std::string help(std::int16_t langue, Caption caption)
+{
+    return languageOf(langue) == Language::Design ? std::string() : caption.in(langue);
+}
+} // namespace
+
 std::string NameHelp(std::int16_t langue)
 {
-    switch (langue) {
-    case 0: return "You can type in this text-field the name of the alarm";
-    case 1: return "Tapez dans ce champ le nom de l'alarme";
-    default: return {};
-    }
+    return help(langue,
+                {"You can type in this text-field the name of the alarm",
+                 "Tapez dans ce champ le nom de l'alarme"});
 }
 
 std::string HourHelp(std::int16_t langue)
 {
-    switch (langue) {
-    case 0: return "Type in this text-field the HOUR of the alarm (don't type 11:00 PM but 23:00)";
-    case 1: return "Tapez dans ce champ l'heure de l'alarme";
-    default: return {};
-    }
+    return help(langue,
+                {"Type in this text-field the HOUR of the alarm (don't type 11:00 PM but 23:00)",
+                 "Tapez dans ce champ l'heure de l'alarme"});
 }
 
 } // namespace windows::dailyalarms

@@ -26,7 +26,7 @@ namespace {
 constexpr int kNightFrom = 22;
 constexpr int kNightTo = 7;
 
-QComboBox* addHourList(QWidget& parent, const char* name, int left, int top)
+QComboBox* addHourList(QWidget& parent, QAnyStringView name, int left, int top)
 {
     auto* list = addControl<QComboBox>(parent, name, left, top, 975, 315);
     for (int hour = 0; hour < 24; ++hour)
@@ -49,28 +49,22 @@ constexpr int kFrameBottomMargin = 135;
 constexpr int kHelpTop = 2100;
 constexpr int kButtonHeight = 375;
 
-const char* inLanguage(std::int16_t langue, const char* english, const char* french)
-{
-    return langue == kLangueEnglish ? english : french;
-}
-
 } // namespace
 
 QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int topTwips)
     : state_(state)
 {
-    Frame2 = addControl<QGroupBox>(window, "Frame2", 120, topTwips, 7095, 0);
-    Frame2->setTitle(QStringLiteral("Calme et volume :"));
-    Check4 = addControl<QCheckBox>(*Frame2, "Check4", 240, 330, 2655, 255);
-    Check4->setText(QStringLiteral("Heures calmes, de"));
+    Frame2 = addFrame(window, "Frame2", 120, topTwips, 7095, 0,
+                      QStringLiteral("Calme et volume :"));
+    Check4 = addCheck(*Frame2, "Check4", 240, 330, 2655, 255, QStringLiteral("Heures calmes, de"));
     Combo1 = addHourList(*Frame2, "Combo1", 3000, 300);
     Label4 = addLabel(*Frame2, "Label4", 4080, 360, 495, 255, QStringLiteral("à"),
                       Qt::AlignHCenter);
     Combo2 = addHourList(*Frame2, "Combo2", 4680, 300);
-    Check5 = addControl<QCheckBox>(*Frame2, "Check5", 240, 690, 6615, 255);
-    Check5->setText(QStringLiteral("Calme toute la journée le samedi et le dimanche"));
-    Check6 = addControl<QCheckBox>(*Frame2, "Check6", 240, 990, 6615, 255);
-    Check6->setText(QStringLiteral("Suivre le mode « Ne pas déranger » du bureau"));
+    Check5 = addCheck(*Frame2, "Check5", 240, 690, 6615, 255,
+                      QStringLiteral("Calme toute la journée le samedi et le dimanche"));
+    Check6 = addCheck(*Frame2, "Check6", 240, 990, 6615, 255,
+                      QStringLiteral("Suivre le mode « Ne pas déranger » du bureau"));
     Label5 = addLabel(*Frame2, "Label5", 240, 1365, 975, 255, QStringLiteral("Volume :"));
     Slider1 = addControl<QSlider>(*Frame2, "Slider1", 1320, 1320, 3375, 315);
     Slider1->setOrientation(Qt::Horizontal);
@@ -79,8 +73,8 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
     Slider1->setPageStep(10);
     Label6 = addLabel(*Frame2, "Label6", 4800, 1365, 735, 255, QString(), Qt::AlignRight);
     Command6 = addButton(*Frame2, "Command6", 5640, 1290, 1215, 375, QStringLiteral("Ecouter"));
-    Check7 = addControl<QCheckBox>(*Frame2, "Check7", 240, 1770, 6615, 255);
-    Check7->setText(QStringLiteral("Afficher l'icône dans le tableau de bord"));
+    Check7 = addCheck(*Frame2, "Check7", 240, 1770, 6615, 255,
+                      QStringLiteral("Afficher l'icône dans le tableau de bord"));
 
     stopCommand_ = desktop::CommandLine(
         {(base::programFolder() / base::programFileName()).string(), "/STOP"});
@@ -99,7 +93,10 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
                          kButtonHeight, QString::fromUtf8(kGnomeButton.french));
     Command7->setVisible(desktop::GnomeShortcutsOffered());
     Frame2->resize(Frame2->width(), twips(heightTwips()));
+}
 
+void QuietSection::connectHandlers()
+{
     onCheckClick(*Check4, [this] { quietHoursClick(); });
     QObject::connect(Slider1, &QSlider::valueChanged, Slider1, [this] { showVolume(); });
     QObject::connect(Command6, &QPushButton::clicked, Command6, [this] { listen(); });
@@ -197,27 +194,22 @@ void QuietSection::addToGnome()
     classic::MessageBox& box = state_.services.messageBox;
     const desktop::GnomeShortcut stop{"Stop Horlobronzix", stopCommand_, "<Control>F11"};
     if (const std::string holder = desktop::GnomeShortcutHolding(stop); !holder.empty()) {
-        const std::string told
-            = std::string(
-                  inLanguage(langue, "In GNOME's keyboard settings, Ctrl+F11 already runs \"",
-                             "Dans les réglages du clavier de GNOME, Ctrl+F11 lance déjà « "))
-            + holder
-            + inLanguage(langue,
-                         "\". Free those keys there first, or bind other keys there to the "
-                         "command: ",
-                         " ». Libérez d'abord ces touches, ou associez d'autres touches à la "
-                         "commande : ")
+        constexpr Caption kKeysTaken{
+            "In GNOME's keyboard settings, Ctrl+F11 already runs \"",
+            "Dans les réglages du clavier de GNOME, Ctrl+F11 lance déjà « "};
+        constexpr Caption kFreeThem{
+            "\". Free those keys there first, or bind other keys there to the command: ",
+            " ». Libérez d'abord ces touches, ou associez d'autres touches à la commande : "};
+        const std::string told = std::string(kKeysTaken.in(langue)) + holder + kFreeThem.in(langue)
             + stopCommand_;
         box.show(told, classic::MB_OK | classic::MB_ICONEXCLAMATION, "");
         return;
     }
-    const std::string question = std::string(inLanguage(
-                                     langue,
-                                     "Add this shortcut to GNOME's keyboard settings?\n\n"
-                                     "Name: Stop Horlobronzix\nKeys: Ctrl+F11\nCommand: ",
-                                     "Ajouter ce raccourci aux réglages du clavier de GNOME ?\n\n"
-                                     "Nom : Stop Horlobronzix\nTouches : Ctrl+F11\nCommande : "))
-        + stopCommand_;
+    constexpr Caption kQuestion{"Add this shortcut to GNOME's keyboard settings?\n\n"
+                                "Name: Stop Horlobronzix\nKeys: Ctrl+F11\nCommand: ",
+                                "Ajouter ce raccourci aux réglages du clavier de GNOME ?\n\n"
+                                "Nom : Stop Horlobronzix\nTouches : Ctrl+F11\nCommande : "};
+    const std::string question = std::string(kQuestion.in(langue)) + stopCommand_;
     if (box.show(question, classic::MB_YESNO | classic::MB_ICONQUESTION, "") != classic::IDYES)
         return;
     const desktop::GnomeShortcutResult result = desktop::AddGnomeShortcut(stop);
@@ -225,17 +217,16 @@ void QuietSection::addToGnome()
                      << static_cast<int>(result);
     if (result == desktop::GnomeShortcutResult::Added
         || result == desktop::GnomeShortcutResult::Updated) {
-        box.show(inLanguage(langue, "Done: in GNOME, Ctrl+F11 now asks Horlobronzix to stop.",
-                            "C'est fait : dans GNOME, Ctrl+F11 demande maintenant l'arrêt de "
-                            "Horlobronzix."),
-                 classic::MB_OK | classic::MB_ICONINFORMATION, "");
+        constexpr Caption kDone{
+            "Done: in GNOME, Ctrl+F11 now asks Horlobronzix to stop.",
+            "C'est fait : dans GNOME, Ctrl+F11 demande maintenant l'arrêt de Horlobronzix."};
+        box.show(kDone.in(langue), classic::MB_OK | classic::MB_ICONINFORMATION, "");
     } else {
-        box.show(inLanguage(langue,
-                            "Error: GNOME's keyboard settings could not be changed; the shortcut "
-                            "was not added.",
-                            "Erreur : les réglages du clavier de GNOME n'ont pas pu être "
-                            "modifiés ; le raccourci n'a pas été ajouté."),
-                 classic::MB_OK | classic::MB_ICONERROR, "");
+        constexpr Caption kFailed{
+            "Error: GNOME's keyboard settings could not be changed; the shortcut was not added.",
+            "Erreur : les réglages du clavier de GNOME n'ont pas pu être modifiés ; le raccourci "
+            "n'a pas été ajouté."};
+        box.show(kFailed.in(langue), classic::MB_OK | classic::MB_ICONERROR, "");
     }
 }
 

@@ -26,6 +26,7 @@ public:
 
     // Adds the section's captions in both languages to its window's table.
     void addCaptions(CaptionTable& captions);
+    void connectHandlers();
     void fitCaptions();
     void load(const startup::Settings& settings);
     // Takes the controls into the settings and writes their keys to the file; false when any

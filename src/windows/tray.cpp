@@ -2,6 +2,7 @@
 
 #include "base/program.h"
 #include "desktop/log.h"
+#include "windows/common.h"
 
 #include <QAction>
 #include <QIcon>
@@ -27,30 +28,53 @@ std::optional<base::TimeOfDay> nextChime(const startup::Settings& settings, base
 }
 
 PanelIcon::PanelIcon(startup::ProgramState& state, std::function<void()> askStop, QObject& engine)
-    : QObject(&engine)
-    , state_(state)
-    , menu_(std::make_unique<QMenu>())
-    , icon_(new QSystemTrayIcon(this))
-    , refresher_(new QTimer(this))
+    : QObject(&engine), state_(state)
 {
+    buildControls();
+    buildCaptions();
+    connectHandlers(std::move(askStop));
+    loadSteps();
+}
+
+void PanelIcon::buildControls()
+{
+    icon_ = new QSystemTrayIcon(this);
     const QString bell = QString::fromStdString((base::programFolder() / "cloche.png").string());
     icon_->setIcon(QIcon::fromTheme(QStringLiteral("tintalex"), QIcon(bell)));
-    const bool french = state_.settings.langue == 1;
-    menu_->addAction(french ? QStringLiteral("Arrêter Horlobronzix…")
-                            : QStringLiteral("Stop Horlobronzix…"),
-                     this, std::move(askStop));
-    menu_->addAction(QStringLiteral("Welcome / Bienvenue"), this,
-                     [this] { state_.forms.show(startup::FormId::Form4); });
+    menu_ = std::make_unique<QMenu>();
+    stopItem_ = menu_->addAction(QString());
+    welcomeItem_ = menu_->addAction(QString());
     icon_->setContextMenu(menu_.get());
+    refresher_ = new QTimer(this);
+    refresher_->setTimerType(Qt::VeryCoarseTimer);
+}
+
+// The menu speaks the language of the moment the engine started; the tooltip follows it as it
+// changes (see refresh).
+void PanelIcon::buildCaptions()
+{
+    stopItem_->setText(QString::fromUtf8(
+        Caption{"Stop Horlobronzix…", "Arrêter Horlobronzix…"}.in(state_.settings.langue)));
+    welcomeItem_->setText(QStringLiteral("Welcome / Bienvenue"));
+}
+
+void PanelIcon::connectHandlers(std::function<void()> askStop)
+{
+    connect(stopItem_, &QAction::triggered, this, [askStop = std::move(askStop)] { askStop(); });
+    connect(welcomeItem_, &QAction::triggered, this,
+            [this] { state_.forms.show(startup::FormId::Form4); });
     // A left click on the bell offers the same menu.
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         if (r == QSystemTrayIcon::Trigger)
             menu_->popup(QCursor::pos());
     });
-    connect(menu_.get(), &QMenu::aboutToShow, this, &PanelIcon::refresh);
+    connect(menu_.get(), &QMenu::aboutToShow, this, [this] { refresh(); });
+    connect(refresher_, &QTimer::timeout, this, [this] { refresh(); });
+}
+
+void PanelIcon::loadSteps()
+{
     // The settings can change under it; once a minute keeps the tooltip true at little cost.
-    refresher_->setTimerType(Qt::VeryCoarseTimer);
-    connect(refresher_, &QTimer::timeout, this, &PanelIcon::refresh);
     refresher_->start(60 * 1000);
     refresh();
     if (QSystemTrayIcon::isSystemTrayAvailable())
@@ -67,16 +91,17 @@ QString PanelIcon::toolTip() const { return icon_->toolTip(); }
 
 void PanelIcon::refresh()
 {
-    const bool french = state_.settings.langue == 1;
+    constexpr Caption kNext{"Next chime: %1:%2", "Prochain carillon : %1:%2"};
+    constexpr Caption kSilent{"Chimes silent", "Carillon silencieux"};
+    const std::int16_t langue = state_.settings.langue;
     const auto next = nextChime(state_.settings, state_.services.clock.now());
     QString line;
     if (next)
-        line = (french ? QStringLiteral("Prochain carillon : %1:%2")
-                       : QStringLiteral("Next chime: %1:%2"))
+        line = QString::fromUtf8(kNext.in(langue))
                    .arg(next->hour, 2, 10, QLatin1Char('0'))
                    .arg(next->minute, 2, 10, QLatin1Char('0'));
     else
-        line = french ? QStringLiteral("Carillon silencieux") : QStringLiteral("Chimes silent");
+        line = QString::fromUtf8(kSilent.in(langue));
     icon_->setToolTip(QStringLiteral("Horlobronzix\n") + line);
 }
 

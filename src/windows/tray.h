@@ -7,8 +7,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class QAction;
 class QMenu;
 class QSystemTrayIcon;
 class QTimer;
@@ -34,12 +36,18 @@ public:
     bool shown() const;
 
 private:
+    void buildControls();
+    void buildCaptions();
+    void connectHandlers(std::function<void()> askStop);
+    void loadSteps();
     void refresh();
 
     startup::ProgramState& state_;
     std::unique_ptr<QMenu> menu_;
-    QSystemTrayIcon* icon_;
-    QTimer* refresher_;
+    QAction* stopItem_ = nullptr;
+    QAction* welcomeItem_ = nullptr;
+    QSystemTrayIcon* icon_ = nullptr;
+    QTimer* refresher_ = nullptr;
 };
 
 } // namespace windows

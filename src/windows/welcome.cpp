@@ -9,6 +9,14 @@ using startup::FormId;
 
 Form4::Form4(startup::ProgramState& state) : FormWindow(state, FormId::Form4)
 {
+    buildControls();
+    buildCaptions();
+    connectHandlers();
+    loadSteps();
+}
+
+void Form4::buildControls()
+{
     setWindowTitle(QStringLiteral("Welcome / Bienvenue"));
 
     Label1 = addLabel(*this, "Label1", 0, 0, 3255, 735, QStringLiteral("Horlobronzix"),
@@ -42,7 +50,20 @@ Form4::Form4(startup::ProgramState& state) : FormWindow(state, FormId::Form4)
     setTabOrder(Command4, Command5);
     setTabOrder(Command5, Command6);
     Command1->setFocus();
+}
 
+void Form4::buildCaptions()
+{
+    captions_.add(Label2, {"A freeware of Ostrel Vandrecke", "Un freeware de Ostrel Vandrecke"});
+    captions_.add(Command2, {"&Start Horlobronzix", "&Lancer Horlobronzix"});
+    captions_.add(Command3, {"&About Horlobronzix", "&A propos de Horlobronzix"});
+    captions_.add(Command4, {"&Exit", "&Quitter"});
+    captions_.add(Command5, {"&FRANCAIS", "&ENGLISH"});
+    captions_.add(Command6, {"&Daily-Alarms...", "Alarmes quoti&diennes..."});
+}
+
+void Form4::connectHandlers()
+{
     connect(Command1, &QPushButton::clicked, this, [this] { state_.forms.show(FormId::Form1); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { state_.forms.show(FormId::Form5); });
@@ -50,14 +71,10 @@ Form4::Form4(startup::ProgramState& state) : FormWindow(state, FormId::Form4)
     connect(Command5, &QPushButton::clicked, this,
             [this] { ToggleLanguage(state_, [this] { MettreEnLangue(); }); });
     connect(Command6, &QPushButton::clicked, this, [this] { state_.forms.show(FormId::Form6); });
+}
 
-    captions_.add(Label2, {"A freeware of Ostrel Vandrecke", "Un freeware de Ostrel Vandrecke"});
-    captions_.add(Command2, {"&Start Horlobronzix", "&Lancer Horlobronzix"});
-    captions_.add(Command3, {"&About Horlobronzix", "&A propos de Horlobronzix"});
-    captions_.add(Command4, {"&Exit", "&Quitter"});
-    captions_.add(Command5, {"&FRANCAIS", "&ENGLISH"});
-    captions_.add(Command6, {"&Daily-Alarms...", "Alarmes quoti&diennes..."});
-
+void Form4::loadSteps()
+{
     CenterForm(*this);
     Label3->setText(toQt(VersionText()));
     MettreEnLangue();

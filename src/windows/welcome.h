@@ -13,21 +13,25 @@ class Form4 final : public FormWindow {
 public:
     explicit Form4(startup::ProgramState& state);
 
-    // Captions for the current langue: English for 0, French for 1, the design's otherwise.
+    // Captions for the current langue (see languageOf).
     void MettreEnLangue();
 
 private:
+    void buildControls();
+    void buildCaptions();
+    void connectHandlers();
+    void loadSteps();
     void Command2_Click();
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
-    QPushButton* Command5;
-    QPushButton* Command6;
+    QLabel* Label1; // the name
+    QLabel* Label2; // the credit line
+    QLabel* Label3; // the version
+    QPushButton* Command1; // opens the configuration window
+    QPushButton* Command2; // starts the hidden engine and closes this window
+    QPushButton* Command3; // opens the About window
+    QPushButton* Command4; // quits the program, engine and all
+    QPushButton* Command5; // switches the language
+    QPushButton* Command6; // opens the daily-alarms window
     CaptionTable captions_;
 };
 
