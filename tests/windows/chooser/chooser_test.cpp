@@ -1,4 +1,4 @@
-#include "window_fixture.h"
+#include "../sound_windows_fixture.h"
 
 #include "base/program.h"
 
@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-using configtest::WindowTest;
+using soundwindows::WindowTest;
 using startup::FormId;
 
 namespace {

@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-namespace configtest {
+namespace soundwindows {
 
 // Stands for the daily-alarms window: records what the chooser writes into its frames.
 class StubAlarms final : public fakes::StubForm, public windows::SoundReceiver {
@@ -65,4 +65,4 @@ struct WindowTest : ::testing::Test {
     }
 };
 
-} // namespace configtest
+} // namespace soundwindows
