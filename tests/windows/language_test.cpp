@@ -76,7 +76,8 @@ TEST(LanguageRule, AValueThatNamesNoLanguageGivesFrenchEverywhere)
     windows::PanelIcon icon(
         state, [] {}, engine);
     EXPECT_EQ(icon.menu().actions().value(0)->text(), "Arrêter Horlobronzix…");
-    EXPECT_TRUE(icon.toolTip().startsWith("Horlobronzix\nProchain carillon")) << icon.toolTip().toStdString();
+    EXPECT_TRUE(icon.toolTip().startsWith("Horlobronzix\nProchain carillon"))
+        << icon.toolTip().toStdString();
 
     windows::ReportFailedSave(state);
     ASSERT_EQ(program.box.shown.size(), 1u);
