@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace base {
 
@@ -44,7 +46,7 @@ std::filesystem::path privateCacheFolder()
 {
     std::filesystem::path cache = absoluteFromEnvironment("XDG_CACHE_HOME");
     if (cache.empty()) {
-        const std::filesystem::path home = absoluteFromEnvironment("HOME");
+        const std::filesystem::path home = homeFolder();
         if (home.empty())
             return {};
         cache = home / ".cache";
@@ -58,6 +60,24 @@ std::filesystem::path privateCacheFolder()
 }
 
 } // namespace
+
+std::filesystem::path homeFolder()
+{
+    std::filesystem::path home = absoluteFromEnvironment("HOME");
+    if (!home.empty())
+        return home;
+    // A session started without a login (a service, `env -i`) may lack HOME; its folders
+    // still belong in the account's home, never under whatever folder is current.
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found
+        && found->pw_dir && found->pw_dir[0] == '/')
+        home = found->pw_dir;
+    else
+        qCWarning(logProcess, "no home folder: HOME is unset and the account has none");
+    return home;
+}
 
 std::filesystem::path programFolder() { return executablePath().parent_path(); }
 

@@ -10,6 +10,10 @@ namespace base {
 std::filesystem::path programFolder();
 std::string programFileName();
 
+// The account's home: $HOME when it is an absolute path, else the home the password database
+// gives the user. Empty (and said in the log) when neither has one.
+std::filesystem::path homeFolder();
+
 // The process's current folder is shared state between windows, not a detail: the engine
 // makes the program folder current so the bell and cuckoo sounds, named by bare file name,
 // play from beside the program; the About window makes it current again as it reads its text

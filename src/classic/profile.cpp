@@ -1,28 +1,28 @@
 #include "classic/profile.h"
 
 #include "base/atomic_file.h"
+#include "base/program.h"
 #include "base/text.h"
 #include "classic/log.h"
 
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
-#include <vector>
 
 namespace classic {
 
 namespace {
 
+// A line as it lies in a file's content.
 struct Line {
-    std::string text; // without its line break
-    std::string eol; // "\r\n", "\n", "\r", or "" for a last line with no break
+    std::string_view text; // without its line break
+    std::string_view eol; // "\r\n", "\n", "\r", or "" for a last line with no break
 };
 
 // A settings line's blanks: spaces and tabs, never line breaks (the lines are already split).
@@ -30,7 +30,7 @@ constexpr std::string_view kBlanks = " \t";
 
 std::string_view trimmed(std::string_view s) { return base::Trim(s, kBlanks); }
 
-// Section and key names match without regard to ASCII case; the parsed file keys its maps
+// Section and key names match without regard to ASCII case; the cache keys its maps
 // by this folded form.
 std::string foldedName(std::string_view name) { return base::LowerAscii(name); }
 
@@ -63,11 +63,23 @@ std::optional<std::string> readAll(const std::filesystem::path& path,
     return content;
 }
 
-// Calls f(text, eol) for each line. Lines end in LF, CR LF or a lone CR (files from older
-// Macs and from editors that keep them); each line keeps its own ending, so a write leaves the
-// others byte for byte.
+// Editors on Windows begin a UTF-8 file with a byte-order mark. It is no part of the first
+// line: reads look past it and writes keep it where it was.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view withoutMark(std::string_view content)
+{
+    if (content.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        content.remove_prefix(kByteOrderMark.size());
+    return content;
+}
+
+// Calls f(text, eol) for each line, after any byte-order mark, for as long as f returns true. Lines
+// end in LF, CR LF or a lone CR (files from older Macs and from editors that keep them); each line
+// keeps its own ending, so a write leaves the others byte for byte.
 template <typename F> void forEachLine(std::string_view content, F f)
 {
+    content = withoutMark(content);
     while (!content.empty()) {
         const std::size_t end = content.find_first_of("\r\n");
         if (end == std::string_view::npos) {
@@ -77,18 +89,10 @@ template <typename F> void forEachLine(std::string_view content, F f)
         const bool crlf = content[end] == '\r' && end + 1 < content.size()
             && content[end + 1] == '\n';
         const std::size_t next = end + (crlf ? 2 : 1);
-        f(content.substr(0, end), content.substr(end, next - end));
+        if (!f(content.substr(0, end), content.substr(end, next - end)))
+            return;
         content.remove_prefix(next);
     }
-}
-
-std::vector<Line> splitLines(std::string_view content)
-{
-    std::vector<Line> lines;
-    forEachLine(content, [&lines](std::string_view text, std::string_view eol) {
-        lines.push_back({std::string(text), std::string(eol)});
-    });
-    return lines;
 }
 
 // A section header's name, or nothing when the line is not a header.
@@ -117,30 +121,31 @@ std::optional<std::string_view> keyName(std::string_view line)
 // Where a section and a key stand in the file: the first matching section and, inside it, the
 // first matching key and the last key line (after which a new key goes).
 struct Place {
-    std::optional<std::size_t> header;
-    std::optional<std::size_t> key;
-    std::optional<std::size_t> lastKey;
+    std::optional<Line> header;
+    std::optional<Line> key;
+    std::optional<Line> lastKey;
 };
 
-Place locate(const std::vector<Line>& lines, std::string_view section, std::string_view key)
+Place locate(std::string_view content, std::string_view section, std::string_view key)
 {
     Place place;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (auto name = sectionName(lines[i].text)) {
+    forEachLine(content, [&](std::string_view text, std::string_view eol) {
+        if (auto name = sectionName(text)) {
             if (place.header)
-                break; // the first matching section is the only one consulted
+                return false; // the first matching section is the only one consulted
             if (base::EqualsIgnoringCase(*name, section))
-                place.header = i;
-            continue;
+                place.header = Line{text, eol};
+            return true;
         }
         if (!place.header)
-            continue;
-        if (auto k = keyName(lines[i].text)) {
-            place.lastKey = i;
+            return true;
+        if (auto k = keyName(text)) {
+            place.lastKey = Line{text, eol};
             if (!place.key && base::EqualsIgnoringCase(*k, key))
-                place.key = i;
+                place.key = Line{text, eol};
         }
-    }
+        return true;
+    });
     return place;
 }
 
@@ -152,17 +157,59 @@ std::string valueOf(std::string_view line)
     return std::string(v.substr(0, v.find('\0')));
 }
 
-// A profile file as last read, with every key a read can find: the first section of each name
-// and, in it, the first line of each key, as locate() would find them. It stands for the file
-// for as long as the file on disk is the same one, so the dozens of reads at start-up parse a
-// file once, however big.
-struct ParsedProfile {
+// A settings file is a few kilobytes; a section kept for reads holds at most this much, so a
+// huge file costs its size only while it is read, never for the program's whole life.
+constexpr std::size_t kSectionBytes = 256 * 1024;
+
+// One section as reads find it: the first line of each key in the first section of the name,
+// by folded key name. One bigger than kSectionBytes keeps its first keys only and is
+// incomplete: a key it lacks may still be in the file.
+struct SectionKeys {
+    std::unordered_map<std::string, std::string> values;
+    bool complete = true;
+};
+
+SectionKeys readSection(std::string_view content, std::string_view section)
+{
+    SectionKeys keys;
+    std::size_t kept = 0;
+    bool inside = false;
+    forEachLine(content, [&](std::string_view text, std::string_view) {
+        if (auto name = sectionName(text)) {
+            if (inside)
+                return false; // a repeated section is never consulted
+            inside = base::EqualsIgnoringCase(*name, section);
+            return true;
+        }
+        auto key = keyName(text);
+        if (!inside || !key)
+            return true;
+        std::string folded = foldedName(*key);
+        if (keys.values.contains(folded))
+            return true;
+        kept += text.size();
+        if (kept > kSectionBytes) {
+            keys.complete = false;
+            return false;
+        }
+        keys.values.emplace(std::move(folded), valueOf(text));
+        return true;
+    });
+    return keys;
+}
+
+// The sections read so far of a file, for as long as the file on disk is the same one, so the
+// dozens of reads at start-up read and parse a file once.
+struct CachedProfile {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
     timespec modified{};
-    std::string content; // what the lines below point into
-    std::unordered_map<std::string, std::unordered_map<std::string, std::string_view>> keys;
+    std::unordered_map<std::string, SectionKeys> sections; // by folded section name
+
+    explicit CachedProfile(const struct stat& st)
+        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim)
+    {}
 
     bool describes(const struct stat& st) const
     {
@@ -170,26 +217,6 @@ struct ParsedProfile {
             && st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
     }
 };
-
-std::shared_ptr<const ParsedProfile> parse(std::string content, const struct stat& st)
-{
-    auto parsed = std::make_shared<ParsedProfile>();
-    parsed->device = st.st_dev;
-    parsed->inode = st.st_ino;
-    parsed->size = st.st_size;
-    parsed->modified = st.st_mtim;
-    parsed->content = std::move(content);
-    std::unordered_map<std::string, std::string_view>* current = nullptr;
-    forEachLine(parsed->content, [&](std::string_view text, std::string_view) {
-        if (auto name = sectionName(text)) {
-            auto [it, first] = parsed->keys.try_emplace(foldedName(*name));
-            current = first ? &it->second : nullptr; // a repeated section is never consulted
-        } else if (auto key = keyName(text); key && current) {
-            current->try_emplace(foldedName(*key), text);
-        }
-    });
-    return parsed;
-}
 
 // A file changed within this many seconds may change again without its time stamp moving, on
 // file systems that count time coarsely (FAT counts in 2 s): such a file is read afresh.
@@ -204,27 +231,49 @@ bool settled(const struct stat& st)
 
 class ProfileCache {
 public:
-    // The file at path as it is now, parsed; nothing when it is missing or not a regular file.
-    std::shared_ptr<const ParsedProfile> get(const std::filesystem::path& path)
+    // The key's value in the file at path as it is now; nothing when the file (a regular one),
+    // the section or the key is missing.
+    std::optional<std::string> value(const std::filesystem::path& path, std::string_view section,
+                                     std::string_view key)
     {
+        const std::string sectionName = foldedName(section);
+        const std::string keyName = foldedName(key);
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             std::lock_guard lock(mutex_);
-            auto it = files_.find(path.native());
-            if (it != files_.end() && it->second->describes(st))
-                return it->second;
+            const auto file = files_.find(path.native());
+            if (file != files_.end() && file->second.describes(st)) {
+                const auto keys = file->second.sections.find(sectionName);
+                if (keys != file->second.sections.end()) {
+                    const auto found = keys->second.values.find(keyName);
+                    if (found != keys->second.values.end())
+                        return found->second;
+                    if (keys->second.complete)
+                        return std::nullopt;
+                }
+            }
         }
-        auto content = readAll(path, &st);
+        const auto content = readAll(path, &st);
         if (!content)
-            return nullptr;
-        auto parsed = parse(std::move(*content), st);
+            return std::nullopt;
+        SectionKeys keys = readSection(*content, section);
+        std::optional<std::string> found;
+        if (const auto kept = keys.values.find(keyName); kept != keys.values.end())
+            found = kept->second;
+        else if (!keys.complete)
+            if (const Place place = locate(*content, section, key); place.key)
+                found = valueOf(place.key->text);
         if (settled(st)) {
             std::lock_guard lock(mutex_);
-            if (files_.size() >= kFiles)
-                files_.clear();
-            files_[path.native()] = parsed;
+            auto file = files_.find(path.native());
+            if (file == files_.end() || !file->second.describes(st)) {
+                if (files_.size() >= kFiles)
+                    files_.clear();
+                file = files_.insert_or_assign(path.native(), CachedProfile(st)).first;
+            }
+            file->second.sections.insert_or_assign(sectionName, std::move(keys));
         }
-        return parsed;
+        return found;
     }
 
     void forgetAll()
@@ -237,13 +286,62 @@ private:
     // The program reads two files (its settings and win.ini); a few more cost little.
     static constexpr std::size_t kFiles = 4;
     std::mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<const ParsedProfile>> files_;
+    std::unordered_map<std::string, CachedProfile> files_;
 };
 
 ProfileCache& profileCache()
 {
     static ProfileCache cache;
     return cache;
+}
+
+// Where a view into content begins in it.
+std::size_t offsetIn(std::string_view content, std::string_view part)
+{
+    return static_cast<std::size_t>(part.data() - content.data());
+}
+
+// content with the key set to value, or nothing when it already holds exactly that value.
+std::optional<std::string> withKey(const std::string& content, const std::string& section,
+                                   const std::string& key, const std::string& value)
+{
+    const Place place = locate(content, section, key);
+    std::string out;
+    if (place.key) {
+        const std::string_view line = place.key->text;
+        const std::size_t from = offsetIn(content, line) + line.find('=') + 1;
+        const std::size_t to = offsetIn(content, line) + line.size();
+        if (std::string_view(content).substr(from, to - from) == value)
+            return std::nullopt;
+        out.reserve(content.size() + value.size());
+        out.append(content, 0, from).append(value).append(content, to);
+        return out;
+    }
+    // New lines take the file's own line break.
+    const std::string_view lines = withoutMark(content);
+    const std::size_t firstBreak = lines.find_first_of("\r\n");
+    std::string_view eol = "\n";
+    if (firstBreak != std::string_view::npos)
+        eol = lines.substr(firstBreak, lines.substr(firstBreak, 2) == "\r\n" ? 2 : 1);
+    std::string entry = key + "=" + value;
+    entry += eol;
+    if (place.header) {
+        const Line after = place.lastKey.value_or(*place.header);
+        const std::size_t end = offsetIn(content, after.text) + after.text.size()
+            + after.eol.size();
+        out.reserve(content.size() + entry.size() + eol.size());
+        out.append(content, 0, end);
+        if (after.eol.empty())
+            out += eol;
+        out.append(entry).append(content, end);
+        return out;
+    }
+    out.reserve(content.size() + section.size() + entry.size() + 2 * eol.size() + 2);
+    out.append(content);
+    if (!lines.empty() && lines.back() != '\n' && lines.back() != '\r')
+        out += eol;
+    out.append("[").append(section).append("]").append(eol).append(entry);
+    return out;
 }
 
 } // namespace
@@ -253,15 +351,17 @@ std::filesystem::path windowsFolder()
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && *config == '/')
         return std::filesystem::path(config) / "tintalex";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home ? home : "") / ".config" / "tintalex";
+    const std::filesystem::path home = base::homeFolder();
+    return home.empty() ? home : home / ".config" / "tintalex";
 }
 
 std::filesystem::path profilePath(const std::string& file)
 {
-    if (file.find('/') == std::string::npos)
-        return windowsFolder() / file;
-    return file;
+    if (file.find('/') != std::string::npos)
+        return file;
+    // Without a folder a bare name would lead into whatever folder is current.
+    const std::filesystem::path folder = windowsFolder();
+    return folder.empty() ? folder : folder / file;
 }
 
 std::string GetPrivateProfileString(const std::string& section, const std::string& key,
@@ -271,14 +371,8 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     if (bufferSize == 0)
         return {};
     std::string value(base::TrimEnd(defaultValue, kBlanks));
-    if (const auto parsed = profileCache().get(profilePath(file))) {
-        const auto inSection = parsed->keys.find(foldedName(section));
-        if (inSection != parsed->keys.end()) {
-            const auto line = inSection->second.find(foldedName(key));
-            if (line != inSection->second.end())
-                value = valueOf(line->second);
-        }
-    }
+    if (auto stored = profileCache().value(profilePath(file), section, key))
+        value = std::move(*stored);
     if (value.size() > bufferSize - 1)
         value.resize(bufferSize - 1);
     return value;
@@ -296,7 +390,12 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
             return false;
         }
 
-    const std::filesystem::path path = base::writeTarget(profilePath(file));
+    const std::filesystem::path named = profilePath(file);
+    if (named.empty()) {
+        qCWarning(logSettings, "cannot write %s: there is no settings folder", file.c_str());
+        return false;
+    }
+    const std::filesystem::path path = base::writeTarget(named);
     if (path.empty()) {
         qCWarning(logSettings, "cannot write %s: its link leads nowhere", file.c_str());
         return false;
@@ -319,38 +418,11 @@ bool WritePrivateProfileString(const std::string& section, const std::string& ke
         content = std::move(*existing);
     }
 
-    std::vector<Line> lines = splitLines(content);
-    std::string eol = "\n";
-    for (const Line& line : lines)
-        if (!line.eol.empty()) {
-            eol = line.eol;
-            break;
-        }
-    const std::string entry = key + "=" + value;
-
-    const Place place = locate(lines, section, key);
-    if (place.key) {
-        std::string& text = lines[*place.key].text;
-        text = text.substr(0, text.find('=') + 1) + value;
-    } else {
-        const std::size_t after = place.header ? place.lastKey.value_or(*place.header) : 0;
-        if (place.header) {
-            if (lines[after].eol.empty())
-                lines[after].eol = eol;
-            lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(after) + 1, Line{entry, eol});
-        } else {
-            if (!lines.empty() && lines.back().eol.empty())
-                lines.back().eol = eol;
-            lines.push_back({"[" + section + "]", eol});
-            lines.push_back({entry, eol});
-        }
-    }
-
-    std::string out;
-    out.reserve(content.size() + entry.size() + section.size() + 8);
-    for (const Line& line : lines)
-        out += line.text + line.eol;
-    const bool written = folder.replace(path.filename().string(), out);
+    // Writing the value the key already holds would change nothing, yet rewrite the whole file.
+    const auto out = withKey(content, section, key, value);
+    if (!out)
+        return true;
+    const bool written = folder.replace(path.filename().string(), *out);
     profileCache().forgetAll();
     return written;
 }

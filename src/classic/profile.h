@@ -10,10 +10,11 @@
 namespace classic {
 
 // The folder that stands for the Windows folder: $XDG_CONFIG_HOME/tintalex, or
-// ~/.config/tintalex when the variable is unset.
+// ~/.config/tintalex when the variable is unset; empty when there is no home either.
 std::filesystem::path windowsFolder();
 
-// Where a profile file name leads: a bare name into windowsFolder(), any other path as is.
+// Where a profile file name leads: a bare name into windowsFolder() (empty without one, so
+// reads give their defaults and writes fail), any other path as is.
 std::filesystem::path profilePath(const std::string& file);
 
 // Copies the key's value (or defaultValue when file, section or key is missing) into a

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <pwd.h>
 #include <random>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -66,7 +68,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"empty value", "[chimes]\nSonAlarm2=\n", "chimes", "SonAlarm2", ""},
         ReadCase{"value with equals sign", "[chimes]\na=b=c\n", "chimes", "a", "b=c"},
         ReadCase{"NUL ends the value", std::string("[chimes]\na=ab\0cd\n", 15), "chimes", "a",
-                 "ab"}),
+                 "ab"},
+        ReadCase{"byte-order mark", "\xEF\xBB\xBF[chimes]\r\ncarheures= 2\r\n", "chimes",
+                 "carheures", "2"},
+        ReadCase{"byte-order mark only at the start", "[x]\n\xEF\xBB\xBF[chimes]\na=1\n", "chimes",
+                 "a", ""}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Profile, MissingKeyGivesTheDefaultWithoutTrailingBlanks)
@@ -92,6 +98,28 @@ TEST(Profile, BareNamesLiveInTheSettingsFolder)
 {
     EXPECT_EQ(classic::profilePath("zvq123.ini"), testenv::settingsFolder() / "zvq123.ini");
     EXPECT_EQ(classic::profilePath("/tmp/x.ini"), std::filesystem::path("/tmp/x.ini"));
+}
+
+// A session started without HOME (a service, `env -i`) still finds the account's own settings,
+// never a folder under whatever folder is current.
+TEST(Profile, WithoutHomeTheAccountsHomeHoldsTheSettings)
+{
+    const passwd* account = getpwuid(getuid());
+    ASSERT_NE(account, nullptr);
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    const std::string home = std::getenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    for (const char* value : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        SCOPED_TRACE(value ? value : "unset");
+        if (value)
+            setenv("HOME", value, 1);
+        else
+            unsetenv("HOME");
+        EXPECT_EQ(classic::profilePath("zvq123.ini"),
+                  std::filesystem::path(account->pw_dir) / ".config/tintalex/zvq123.ini");
+    }
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
 }
 
 struct WriteCase {
@@ -139,8 +167,32 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"no final line break", "[chimes]\na=1", "chimes", "b", "2",
                                 "[chimes]\na=1\nb=2\n"},
                       WriteCase{"first of two sections", "[chimes]\na=1\n[chimes]\na=2\n", "chimes",
-                                "a", "9", "[chimes]\na=9\n[chimes]\na=2\n"}),
+                                "a", "9", "[chimes]\na=9\n[chimes]\na=2\n"},
+                      WriteCase{"byte-order mark kept, key replaced",
+                                "\xEF\xBB\xBF[chimes]\r\na=1\r\n", "chimes", "a", "2",
+                                "\xEF\xBB\xBF[chimes]\r\na=2\r\n"},
+                      WriteCase{"byte-order mark kept, key added", "\xEF\xBB\xBF[chimes]\na=1",
+                                "chimes", "b", "2", "\xEF\xBB\xBF[chimes]\na=1\nb=2\n"},
+                      WriteCase{"byte-order mark alone", "\xEF\xBB\xBF", "chimes", "b", "2",
+                                "\xEF\xBB\xBF[chimes]\nb=2\n"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// A huge file is rewritten only when a value changes; the same value leaves the file itself
+// in place, not a copy of it.
+TEST(Profile, WritingTheValueAlreadyStoredLeavesTheFileAlone)
+{
+    const std::filesystem::path file = testenv::settingsFolder() / "t.ini";
+    testenv::writeFile(file, "[chimes]\na= 1\n");
+    struct stat before {};
+    ASSERT_EQ(stat(file.c_str(), &before), 0);
+    EXPECT_TRUE(WritePrivateProfileString("chimes", "a", " 1", "t.ini"));
+    struct stat after {};
+    ASSERT_EQ(stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    // The same value told otherwise (its blank dropped) is a change.
+    EXPECT_TRUE(WritePrivateProfileString("chimes", "a", "1", "t.ini"));
+    EXPECT_EQ(testenv::readFile(file), "[chimes]\na=1\n");
+}
 
 TEST(Profile, WriteCreatesTheSettingsFolder)
 {
@@ -279,6 +331,25 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "1"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// What reads keep of a file is bounded: a section bigger than that reads as the contract says
+// all the same, whatever lies past the bound.
+TEST(Profile, AHugeSectionIsReadWholeWhenRemembered)
+{
+    const std::filesystem::path file = testenv::settingsFolder() / "t.ini";
+    std::string big = "[chimes]\nfirst=1\n";
+    while (big.size() < std::size_t{4} * 1024 * 1024)
+        big += "filler" + std::to_string(big.size()) + "=" + std::string(100, 'z') + "\n";
+    testenv::writeFile(file, big + "last=1\nfirst=2\nlast=2\n[other]\nx=1\n");
+    setModified(file, std::time(nullptr) - kAnHourAgo);
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(read("chimes", "first"), "1");
+        EXPECT_EQ(read("chimes", "last"), "1");
+        EXPECT_EQ(read("chimes", "none"), "");
+        EXPECT_EQ(read("chimes", "x"), "");
+        EXPECT_EQ(read("other", "x"), "1");
+    }
+}
 
 // A file changed moments ago can change again within one tick of a coarse clock: it is read
 // afresh each time until it has settled.
