@@ -1,12 +1,22 @@
 #include "startup/settings.h"
 
+#include "classic/log.h"
 #include "classic/profile.h"
 #include "startup/numbers.h"
+
+#include <limits>
 
 namespace startup {
 
 namespace {
 constexpr std::size_t kReadBuffer = 255;
+constexpr std::size_t kLongestRead = kReadBuffer - 1;
+
+std::string wholeValue(const std::string& section, const std::string& key, const std::string& file)
+{
+    return classic::GetPrivateProfileString(section, key, "",
+                                            std::numeric_limits<std::size_t>::max(), file);
+}
 
 // A key an older file does not have: missing (or empty), it takes its default.
 std::int16_t readLaterNumber(const std::string& key, std::int16_t whenMissing)
@@ -35,6 +45,10 @@ std::string ReadIni(const std::string& section, const std::string& key, const st
 bool WriteIni(const std::string& section, const std::string& key, const std::string& value,
               const std::string& file)
 {
+    // What a read gave of a longer value, written back unchanged, would cut its tail off: the
+    // stored value stays whole.
+    if (value.size() == kLongestRead && ReadIni(section, key, file) == value)
+        return true;
     return classic::WritePrivateProfileString(section, key, value, file);
 }
 
@@ -50,7 +64,16 @@ bool WriteSettingNumber(const std::string& key, long value)
 
 std::string ReadSettingText(const std::string& key)
 {
-    return ReadIni(kSection, key, kSettingsFile);
+    std::string text = ReadIni(kSection, key, kSettingsFile);
+    if (text.size() == kLongestRead) {
+        const std::size_t stored = wholeValue(kSection, key, kSettingsFile).size();
+        if (stored > kLongestRead)
+            qCWarning(logSettings,
+                      "%s holds %zu bytes and is read as its first %zu: a sound path that long "
+                      "cannot play",
+                      key.c_str(), stored, kLongestRead);
+    }
+    return text;
 }
 
 bool WriteSettingText(const std::string& key, const std::string& value)

@@ -38,7 +38,8 @@ struct Settings {
 // value comes back cut; missing file, section or key give the empty text.
 std::string ReadIni(const std::string& section, const std::string& key, const std::string& file);
 
-// Writes one key; false when it did not reach the file (full disk, read-only folder, a file
+// Writes one key, except that the text a read gives of a longer stored value leaves that value
+// whole; false when it did not reach the file (full disk, read-only folder, a file
 // that cannot be read back, a line break in a text), which the log then explains. The program
 // shows its users nothing of it unless a window says so.
 bool WriteIni(const std::string& section, const std::string& key, const std::string& value,
@@ -47,6 +48,7 @@ bool WriteIni(const std::string& section, const std::string& key, const std::str
 // A number key of the settings section, read and written in the program's number form.
 std::int16_t ReadSettingNumber(const std::string& key);
 bool WriteSettingNumber(const std::string& key, long value);
+// A text read cut (see ReadIni) is said in the log: as a sound path it names no file.
 std::string ReadSettingText(const std::string& key);
 bool WriteSettingText(const std::string& key, const std::string& value);
 

@@ -136,10 +136,21 @@ TEST(Settings, WritesSayWhetherTheyReachedTheFile)
     EXPECT_FALSE(WriteSettingText("sonheures", "h.wav"));
 }
 
-TEST(Settings, LongSoundPathComesBackCut)
+// A value longer than the read buffer comes back cut; written back unchanged (an OK that
+// changed nothing) it stays whole, and any other value replaces it.
+TEST(Settings, LongSoundPathComesBackCutAndStaysWhole)
 {
-    testenv::writeFile(kSettingsFile, "[chimes]\nsonheures=" + std::string(300, 'p') + "\n");
-    EXPECT_EQ(ReadSettingText("sonheures"), std::string(254, 'p'));
+    const std::string file = "[chimes]\nsonheures=" + std::string(300, 'p') + "\nactifs= 0\n";
+    testenv::writeFile(kSettingsFile, file);
+    const std::string read = ReadSettingText("sonheures");
+    EXPECT_EQ(read, std::string(254, 'p'));
+    EXPECT_TRUE(WriteSettingText("sonheures", read));
+    EXPECT_EQ(testenv::readFile(kSettingsFile), file);
+    for (const std::string& changed : {std::string(253, 'p'), std::string(254, 'q')}) {
+        EXPECT_TRUE(WriteSettingText("sonheures", changed));
+        EXPECT_EQ(testenv::readFile(kSettingsFile),
+                  "[chimes]\nsonheures=" + changed + "\nactifs= 0\n");
+    }
 }
 
 TEST(Alarms, NoFileGivesTenFreeInactiveAlarms)

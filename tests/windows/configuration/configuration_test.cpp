@@ -5,6 +5,7 @@
 #include "gnome_settings.h"
 #include "startentry/start_entry.h"
 #include "startup/main_program.h"
+#include "startup/settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -576,3 +577,15 @@ TEST_F(Configuration, SetupSwitchOpensTheWindowDirectly)
 }
 
 } // namespace
+
+// A path longer than the settings' read buffer reaches the window cut; an OK that changed
+// nothing keeps the stored path whole.
+TEST_F(Configuration, UnchangedOkKeepsASoundPathLongerThanAReadWhole)
+{
+    const std::string path = "/" + std::string(290, 's') + "/h.wav";
+    testenv::writeFile("zvq123.ini", "[chimes]\nsonheures=" + path + "\n");
+    state.settings = startup::ReadSettings();
+    open();
+    click(button("Command2"));
+    EXPECT_NE(settingsFile().find("sonheures=" + path + "\n"), std::string::npos) << settingsFile();
+}
