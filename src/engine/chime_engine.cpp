@@ -174,6 +174,12 @@ void Form3::tintalexHeure()
 
 void Form3::Timer2_Timer()
 {
+    if (Timer2.lateness() > kLatestStroke) {
+        qCDebug(logEngine, "strike ended after %d of %d strokes: the next one is %lld ms late",
+                strikesDone, strikesDue, static_cast<long long>(Timer2.lateness().count()));
+        Timer2.setInterval(0);
+        return;
+    }
     // The sound follows the setting of the moment, not the one that began the sequence.
     const std::int16_t mode = state_.settings.carheures;
     if (mode == 0)

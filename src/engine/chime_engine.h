@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,11 @@ inline constexpr int kSuppressionInterval = 65335;
 // Timer2's pace while it strikes the hour.
 inline constexpr int kBellInterval = 1420;
 inline constexpr int kCuckooInterval = 750;
+
+// A stroke later than this ends the strike, as the sound device drops any sound that late:
+// strokes heard long after the hour (a process stopped or a machine asleep mid-strike) would
+// tell a wrong time.
+inline constexpr std::chrono::milliseconds kLatestStroke{1000};
 
 inline constexpr char kBellStroke[] = "cloche1.wav";
 inline constexpr char kCuckooCall[] = "coucou1.wav";
@@ -39,7 +45,7 @@ public:
     // The minute tick: the stop keys, then the first matching alarm, then the hour, half-hour
     // and quarter chimes, which keep silent in quiet times.
     void Timer1_Timer();
-    // One stroke of the hour.
+    // One stroke of the hour; a stroke too late (kLatestStroke) ends the strike instead.
     void Timer2_Timer();
 
     // Fires alarm lequel (1 to 10): its sound, then its message box when it has one. The box

@@ -3,13 +3,30 @@
 #include "base/due_moment.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace engine {
+
+namespace {
+
+std::chrono::nanoseconds sinceBoot()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_BOOTTIME, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+} // namespace
 
 IntervalTimer::IntervalTimer(std::function<void()> onTick)
 {
     timer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer_, &QTimer::timeout, &timer_, [this, onTick = std::move(onTick)] {
+        ++sequenceTicks_;
+        lateness_ = std::max(std::chrono::milliseconds(),
+                             std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 sinceBoot() - sequenceStarted_
+                                 - sequenceTicks_ * std::chrono::milliseconds(interval_)));
         const base::DueMoment due(tickDue());
         onTick();
     });
@@ -20,6 +37,9 @@ void IntervalTimer::setInterval(int milliseconds)
     interval_ = milliseconds;
     started_ = Clock::now();
     ticks_ = 0;
+    sequenceStarted_ = sinceBoot();
+    sequenceTicks_ = 0;
+    lateness_ = {};
     // Qt would run a 0 ms timer as fast as it can; here 0 means idle.
     if (milliseconds == 0)
         timer_.stop();

@@ -23,6 +23,9 @@ public:
     bool ticking() const { return timer_.isActive(); }
     // Milliseconds left until the next tick; -1 while stopped.
     int remainingTime() const { return timer_.remainingTime(); }
+    // How far past its place in the sequence begun by the last setInterval the last tick ran,
+    // time the machine slept or the process stood stopped included; zero until a tick runs.
+    std::chrono::milliseconds lateness() const { return lateness_; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -34,6 +37,11 @@ private:
     int interval_ = 0;
     Clock::time_point started_;
     long ticks_ = 0;
+    // The sequence as set, on a clock that also counts time asleep, which the steady one
+    // does not.
+    std::chrono::nanoseconds sequenceStarted_{};
+    long sequenceTicks_ = 0;
+    std::chrono::milliseconds lateness_{};
 };
 
 } // namespace engine

@@ -31,9 +31,11 @@ TEST_P(LateTick, IsDatedWhenDueOrAfreshOnceATickIsMissed)
     const LateTickCase& c = GetParam();
     constexpr int interval = 200;
     std::vector<Clock::time_point> due, ran;
+    std::vector<std::chrono::milliseconds> late;
     engine::IntervalTimer timer([&] {
         due.push_back(base::DueMoment::now());
         ran.push_back(Clock::now());
+        late.push_back(timer.lateness());
         if (ran.size() == 1)
             std::this_thread::sleep_for(c.busy);
     });
@@ -51,6 +53,9 @@ TEST_P(LateTick, IsDatedWhenDueOrAfreshOnceATickIsMissed)
         EXPECT_NEAR(msBetween(start, due[1]), 2 * interval, 5);
         EXPECT_NEAR(msBetween(start, due[2]), 3 * interval, 5);
     }
+    // Lateness counts from the ticks' places as set, however the dating started afresh.
+    for (std::size_t i = 0; i < ran.size(); ++i)
+        EXPECT_NEAR(late[i].count(), msBetween(start, ran[i]) - (i + 1.0) * interval, 5) << i;
     // Outside a tick, what is asked for is dated now.
     EXPECT_NEAR(msBetween(Clock::now(), base::DueMoment::now()), 0, 5);
 }
