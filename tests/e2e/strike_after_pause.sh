@@ -1,0 +1,71 @@
+#!/bin/bash
+# The real engine stopped with SIGSTOP in the middle of seven o'clock, as a laptop closed
+# just after the hour, and woken after the rest of the strike was due: the strokes left ring
+# no more, since every one of them would come late and tell a wrong time.
+#
+# usage: strike_after_pause.sh <bin folder>
+set -euo pipefail
+bin=$(realpath "${1:?bin folder}")
+work=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") python3 - "$bin" "$work" <<'PY'
+import os, re, signal, subprocess, sys, time
+
+from engine_home import engine_home, exit_if_ended, start_engine
+
+bin_dir, root = sys.argv[1], sys.argv[2]
+BELL_MS, STROKES, PAUSE_S = 1420, 7, 8  # the pause outlasts the six strokes still due
+
+env, raw = engine_home(root, "carheures= 0\n", "2026-12-14 06:59:58")
+env["QT_LOGGING_RULES"] = "tintalex.engine.debug=true;tintalex.sound.debug=true"
+proc, log = start_engine(bin_dir, root, env)
+
+
+def wait_for(what, ready, seconds):
+    deadline = time.monotonic() + seconds
+    while not ready():
+        exit_if_ended("pause", proc, log)
+        if time.monotonic() > deadline:
+            sys.exit(f"pause: {what} never came")
+        time.sleep(0.005)
+
+
+def sounding():
+    # The disk driver writes silence until the first stroke's samples arrive.
+    if not os.path.exists(raw):
+        return False
+    with open(raw, "rb") as f:
+        return any(f.read())
+
+
+def said():
+    return log.seek(0) or log.read()
+
+
+try:
+    wait_for("the first stroke", sounding, 30)
+    # Between the first and the second stroke.
+    time.sleep(BELL_MS / 2000)
+    proc.send_signal(signal.SIGSTOP)
+    time.sleep(PAUSE_S)
+    proc.send_signal(signal.SIGCONT)
+    wait_for("the end of the strike", lambda: "strike ended" in said(), 10)
+    # Long enough for any stroke still coming to start and be counted.
+    time.sleep(4 * BELL_MS / 1000)
+finally:
+    proc.send_signal(signal.SIGCONT)
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+
+text = said()
+started = len(re.findall(r"a sound starts", text))
+ended = re.search(r"strike ended after (\d+) of (\d+) strokes: the next one is (\d+) ms late", text)
+print(f"pause: {started} stroke(s) sounded of {STROKES}; "
+      f"{ended.group(0) if ended else 'the strike never ended early'}")
+ok = ended and int(ended.group(2)) == STROKES and int(ended.group(1)) == started and started <= 2
+sys.exit(0 if ok else 1)
+PY
