@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -157,22 +158,13 @@ std::string valueOf(std::string_view line)
     return std::string(v.substr(0, v.find('\0')));
 }
 
-// A settings file is a few kilobytes; a section kept for reads holds at most this much, so a
-// huge file costs its size only while it is read, never for the program's whole life.
-constexpr std::size_t kSectionBytes = 256 * 1024;
-
 // One section as reads find it: the first line of each key in the first section of the name,
-// by folded key name. One bigger than kSectionBytes keeps its first keys only and is
-// incomplete: a key it lacks may still be in the file.
-struct SectionKeys {
-    std::unordered_map<std::string, std::string> values;
-    bool complete = true;
-};
+// by folded key name.
+using SectionKeys = std::unordered_map<std::string, std::string>;
 
 SectionKeys readSection(std::string_view content, std::string_view section)
 {
     SectionKeys keys;
-    std::size_t kept = 0;
     bool inside = false;
     forEachLine(content, [&](std::string_view text, std::string_view) {
         if (auto name = sectionName(text)) {
@@ -181,25 +173,16 @@ SectionKeys readSection(std::string_view content, std::string_view section)
             inside = base::EqualsIgnoringCase(*name, section);
             return true;
         }
-        auto key = keyName(text);
-        if (!inside || !key)
-            return true;
-        std::string folded = foldedName(*key);
-        if (keys.values.contains(folded))
-            return true;
-        kept += text.size();
-        if (kept > kSectionBytes) {
-            keys.complete = false;
-            return false;
-        }
-        keys.values.emplace(std::move(folded), valueOf(text));
+        if (auto key = keyName(text); inside && key)
+            keys.try_emplace(foldedName(*key), valueOf(text));
         return true;
     });
     return keys;
 }
 
 // The sections read so far of a file, for as long as the file on disk is the same one, so the
-// dozens of reads at start-up read and parse a file once.
+// dozens of reads at start-up read and parse a file once. Only the sections asked for are
+// kept, and nothing once ForgetProfileFiles() is called.
 struct CachedProfile {
     dev_t device = 0;
     ino_t inode = 0;
@@ -229,6 +212,12 @@ bool settled(const struct stat& st)
     return now.tv_sec - st.st_mtim.tv_sec > kSettledSeconds;
 }
 
+std::optional<std::string> valueIn(const SectionKeys& keys, const std::string& key)
+{
+    const auto found = keys.find(key);
+    return found == keys.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
 class ProfileCache {
 public:
     // The key's value in the file at path as it is now; nothing when the file (a regular one),
@@ -244,25 +233,15 @@ public:
             const auto file = files_.find(path.native());
             if (file != files_.end() && file->second.describes(st)) {
                 const auto keys = file->second.sections.find(sectionName);
-                if (keys != file->second.sections.end()) {
-                    const auto found = keys->second.values.find(keyName);
-                    if (found != keys->second.values.end())
-                        return found->second;
-                    if (keys->second.complete)
-                        return std::nullopt;
-                }
+                if (keys != file->second.sections.end())
+                    return valueIn(keys->second, keyName);
             }
         }
         const auto content = readAll(path, &st);
         if (!content)
             return std::nullopt;
         SectionKeys keys = readSection(*content, section);
-        std::optional<std::string> found;
-        if (const auto kept = keys.values.find(keyName); kept != keys.values.end())
-            found = kept->second;
-        else if (!keys.complete)
-            if (const Place place = locate(*content, section, key); place.key)
-                found = valueOf(place.key->text);
+        std::optional<std::string> found = valueIn(keys, keyName);
         if (settled(st)) {
             std::lock_guard lock(mutex_);
             auto file = files_.find(path.native());
@@ -376,6 +355,14 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
     if (value.size() > bufferSize - 1)
         value.resize(bufferSize - 1);
     return value;
+}
+
+void ForgetProfileFiles()
+{
+    profileCache().forgetAll();
+    // A big section leaves many small blocks behind, which the allocator keeps for itself
+    // unless asked to give them back.
+    ::malloc_trim(0);
 }
 
 bool WritePrivateProfileString(const std::string& section, const std::string& key,

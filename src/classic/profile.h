@@ -23,6 +23,11 @@ std::string GetPrivateProfileString(const std::string& section, const std::strin
                                     const std::string& defaultValue, std::size_t bufferSize,
                                     const std::string& file);
 
+// Reads keep what they found of a file until it changes, so that many reads parse it once.
+// This drops it: a program calls it once its reads are done, so that a huge file costs its size
+// only while it is read.
+void ForgetProfileFiles();
+
 // Creates file, section and key as needed and replaces the key's value. Atomic and
 // serialised between processes; returns false, leaving the old file, when it cannot write or
 // when a text holds a line break or a NUL, which the file's lines cannot hold.

@@ -103,6 +103,9 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
     defaultToBeep(state.settings.sonquarts);
     for (int n = 1; n <= kAlarmCount; ++n)
         LoadAlarm(state.alarms, n);
+    // Everything the program runs on is in memory now: what the reads kept of the files would
+    // only cost memory for the rest of the run.
+    classic::ForgetProfileFiles();
 
     qCDebug(logEngine, "settings read from %s; command line \"%s\"",
             classic::profilePath(kSettingsFile).c_str(), commandLine.c_str());

@@ -332,23 +332,18 @@ INSTANTIATE_TEST_SUITE_P(
                "1"}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
-// What reads keep of a file is bounded: a section bigger than that reads as the contract says
-// all the same, whatever lies past the bound.
-TEST(Profile, AHugeSectionIsReadWholeWhenRemembered)
+TEST(Profile, ForgottenFilesAreReadAfresh)
 {
     const std::filesystem::path file = testenv::settingsFolder() / "t.ini";
-    std::string big = "[chimes]\nfirst=1\n";
-    while (big.size() < std::size_t{4} * 1024 * 1024)
-        big += "filler" + std::to_string(big.size()) + "=" + std::string(100, 'z') + "\n";
-    testenv::writeFile(file, big + "last=1\nfirst=2\nlast=2\n[other]\nx=1\n");
-    setModified(file, std::time(nullptr) - kAnHourAgo);
-    for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_EQ(read("chimes", "first"), "1");
-        EXPECT_EQ(read("chimes", "last"), "1");
-        EXPECT_EQ(read("chimes", "none"), "");
-        EXPECT_EQ(read("chimes", "x"), "");
-        EXPECT_EQ(read("other", "x"), "1");
-    }
+    const std::time_t old = std::time(nullptr) - kAnHourAgo;
+    testenv::writeFile(file, "[chimes]\na=1\n");
+    setModified(file, old);
+    ASSERT_EQ(read("chimes", "a"), "1");
+    testenv::writeFile(file, "[chimes]\na=2\n");
+    setModified(file, old);
+    ASSERT_EQ(read("chimes", "a"), "1"); // nothing a file system shows has changed
+    classic::ForgetProfileFiles();
+    EXPECT_EQ(read("chimes", "a"), "2");
 }
 
 // A file changed moments ago can change again within one tick of a coarse clock: it is read
