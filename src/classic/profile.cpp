@@ -9,6 +9,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <malloc.h>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -160,7 +161,7 @@ std::string valueOf(std::string_view line)
 
 // One section as reads find it: the first line of each key in the first section of the name,
 // by folded key name.
-using SectionKeys = std::unordered_map<std::string, std::string>;
+using SectionKeys = std::unordered_map<std::string, std::string_view>;
 
 SectionKeys readSection(std::string_view content, std::string_view section)
 {
@@ -174,31 +175,49 @@ SectionKeys readSection(std::string_view content, std::string_view section)
             return true;
         }
         if (auto key = keyName(text); inside && key)
-            keys.try_emplace(foldedName(*key), valueOf(text));
+            keys.try_emplace(foldedName(*key), text);
         return true;
     });
     return keys;
 }
 
-// The sections read so far of a file, for as long as the file on disk is the same one, so the
-// dozens of reads at start-up read and parse a file once. Only the sections asked for are
-// kept, and nothing once ForgetProfileFiles() is called.
-struct CachedProfile {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    std::unordered_map<std::string, SectionKeys> sections; // by folded section name
-
-    explicit CachedProfile(const struct stat& st)
-        : device(st.st_dev), inode(st.st_ino), size(st.st_size), modified(st.st_mtim)
+// A file as last read, for as long as the file on disk is the same one, so the dozens of reads
+// at start-up read it once; each section is parsed the first time a read asks for it. Nothing
+// is kept once ForgetProfileFiles() is called.
+class CachedProfile {
+public:
+    CachedProfile(std::string content, const struct stat& st)
+        : device_(st.st_dev)
+        , inode_(st.st_ino)
+        , size_(st.st_size)
+        , modified_(st.st_mtim)
+        , content_(std::move(content))
     {}
 
     bool describes(const struct stat& st) const
     {
-        return st.st_dev == device && st.st_ino == inode && st.st_size == size
-            && st.st_mtim.tv_sec == modified.tv_sec && st.st_mtim.tv_nsec == modified.tv_nsec;
+        return st.st_dev == device_ && st.st_ino == inode_ && st.st_size == size_
+            && st.st_mtim.tv_sec == modified_.tv_sec && st.st_mtim.tv_nsec == modified_.tv_nsec;
     }
+
+    std::optional<std::string> value(std::string_view section, std::string_view key)
+    {
+        auto keys = sections_.find(foldedName(section));
+        if (keys == sections_.end())
+            keys = sections_.emplace(foldedName(section), readSection(content_, section)).first;
+        const auto line = keys->second.find(foldedName(key));
+        if (line == keys->second.end())
+            return std::nullopt;
+        return valueOf(line->second);
+    }
+
+private:
+    dev_t device_;
+    ino_t inode_;
+    off_t size_;
+    timespec modified_;
+    std::string content_; // what the sections' lines point into
+    std::unordered_map<std::string, SectionKeys> sections_; // by folded section name
 };
 
 // A file changed within this many seconds may change again without its time stamp moving, on
@@ -212,12 +231,6 @@ bool settled(const struct stat& st)
     return now.tv_sec - st.st_mtim.tv_sec > kSettledSeconds;
 }
 
-std::optional<std::string> valueIn(const SectionKeys& keys, const std::string& key)
-{
-    const auto found = keys.find(key);
-    return found == keys.end() ? std::nullopt : std::optional<std::string>(found->second);
-}
-
 class ProfileCache {
 public:
     // The key's value in the file at path as it is now; nothing when the file (a regular one),
@@ -225,32 +238,24 @@ public:
     std::optional<std::string> value(const std::filesystem::path& path, std::string_view section,
                                      std::string_view key)
     {
-        const std::string sectionName = foldedName(section);
-        const std::string keyName = foldedName(key);
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
             std::lock_guard lock(mutex_);
             const auto file = files_.find(path.native());
-            if (file != files_.end() && file->second.describes(st)) {
-                const auto keys = file->second.sections.find(sectionName);
-                if (keys != file->second.sections.end())
-                    return valueIn(keys->second, keyName);
-            }
+            if (file != files_.end() && file->second->describes(st))
+                return file->second->value(section, key);
         }
-        const auto content = readAll(path, &st);
+        auto content = readAll(path, &st);
         if (!content)
             return std::nullopt;
-        SectionKeys keys = readSection(*content, section);
-        std::optional<std::string> found = valueIn(keys, keyName);
+        // Held by pointer: the sections point into its content, which must never move.
+        auto file = std::make_unique<CachedProfile>(std::move(*content), st);
+        std::optional<std::string> found = file->value(section, key);
         if (settled(st)) {
             std::lock_guard lock(mutex_);
-            auto file = files_.find(path.native());
-            if (file == files_.end() || !file->second.describes(st)) {
-                if (files_.size() >= kFiles)
-                    files_.clear();
-                file = files_.insert_or_assign(path.native(), CachedProfile(st)).first;
-            }
-            file->second.sections.insert_or_assign(sectionName, std::move(keys));
+            if (files_.size() >= kFiles && !files_.contains(path.native()))
+                files_.clear();
+            files_.insert_or_assign(path.native(), std::move(file));
         }
         return found;
     }
@@ -265,7 +270,7 @@ private:
     // The program reads two files (its settings and win.ini); a few more cost little.
     static constexpr std::size_t kFiles = 4;
     std::mutex mutex_;
-    std::unordered_map<std::string, CachedProfile> files_;
+    std::unordered_map<std::string, std::unique_ptr<CachedProfile>> files_;
 };
 
 ProfileCache& profileCache()
