@@ -20,20 +20,33 @@ namespace desktop {
 
 namespace {
 
-// A box that comes unbidden: for its first moments on the screen neither its buttons, nor
-// Enter, Space or Escape, nor the desktop's close key answer it, so keys typed for another
-// program cannot dismiss it unseen. The moment counts from when it is first drawn, which on a
-// busy machine can come well after it was asked for.
+// A box that comes unbidden answers only a person who chose to answer it. For its first moments
+// on the screen nothing answers it, a click neither (buttons greyed), so a click meant for
+// another window as the box appears under the pointer is not taken for an answer; the moment
+// counts from when it is first drawn, which on a busy machine can come well after it was asked
+// for. Keys never answer it until the person has brought it forward themself: a click on it, or
+// the keyboard's focus coming back to it after it had gone elsewhere (Alt+Tab). A person typing
+// into another program as it appears would otherwise answer it unseen, with the Return, Space or
+// the letter of an access key ("o" of OK) meant for that program. It shows without asking for
+// the keyboard where the desktop leaves that to the program (X11), so no key is taken from the
+// program in use at all.
 class UnbiddenBox final : public QMessageBox {
 public:
-    explicit UnbiddenBox(int guardMs) : guardMs_(guardMs) {}
+    explicit UnbiddenBox(int guardMs) : guardMs_(guardMs)
+    {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+    }
 
 protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (!guardStarted_)
-            setButtonsEnabled(false);
+        if (guardStarted_)
+            return;
+        setButtonsEnabled(false);
+        // The buttons receive the keys and clicks: they are watched as the box is.
+        for (QObject* child : findChildren<QWidget*>())
+            child->installEventFilter(this);
     }
     void paintEvent(QPaintEvent* event) override
     {
@@ -41,12 +54,23 @@ protected:
         if (guardStarted_)
             return;
         guardStarted_ = true;
+        focusElsewhere_ = !isActiveWindow();
         QTimer::singleShot(guardMs_, this, [this] {
             guarded_ = false;
             setButtonsEnabled(true);
             if (defaultButton())
                 defaultButton()->setFocus();
         });
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QMessageBox::changeEvent(event);
+        if (event->type() != QEvent::ActivationChange)
+            return;
+        if (!isActiveWindow())
+            focusElsewhere_ = true;
+        else if (focusElsewhere_ && !guarded_)
+            chosen_ = true;
     }
     void closeEvent(QCloseEvent* event) override
     {
@@ -55,8 +79,32 @@ protected:
         else
             QMessageBox::closeEvent(event);
     }
+    bool event(QEvent* event) override
+    {
+        return swallowed(event) || QMessageBox::event(event);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return swallowed(event) || QMessageBox::eventFilter(watched, event);
+    }
 
 private:
+    // Notes a click as the person's choice; keys and key shortcuts before it go nowhere.
+    bool swallowed(QEvent* event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            if (!guarded_)
+                chosen_ = true;
+            return false;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut: return !chosen_;
+        default: return false;
+        }
+    }
+
     void setButtonsEnabled(bool enabled)
     {
         for (QAbstractButton* button : buttons())
@@ -66,6 +114,10 @@ private:
     int guardMs_;
     bool guardStarted_ = false;
     bool guarded_ = true;
+    // Whether the keyboard's focus has been elsewhere since the box came up, and whether the
+    // person has since brought the box forward.
+    bool focusElsewhere_ = false;
+    bool chosen_ = false;
 };
 
 // Window managers draw titles larger and bolder than the box's text, beside an icon and

@@ -8,7 +8,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,29 +35,50 @@ QMessageBox& openUnbidden(desktop::QtMessageBox& service, int style, std::option
 
 } // namespace
 
-TEST(UnbiddenBoxTest, IgnoresKeysAndClosingAtFirstThenAnswersAPerson)
+TEST(UnbiddenBoxTest, IgnoresEverythingAtFirstAndKeysUntilThePersonBringsItForward)
 {
-    desktop::QtMessageBox service("TINTALEX");
-    std::optional<int> answer;
-    QMessageBox& box = openUnbidden(service, classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL,
-                                    answer);
-    EXPECT_EQ(box.windowTitle(), "HORLOBRONZIX  7:31");
-    EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
+    // The ways a person brings the box forward before answering it from the keyboard.
+    const std::vector<std::pair<const char*, std::function<void(QMessageBox&)>>> ways = {
+        {"a click on it", [](QMessageBox& box) { QTest::mouseClick(&box, Qt::LeftButton); }},
+        {"the focus back from another window",
+         [](QMessageBox& box) {
+             QWidget other;
+             other.show();
+             QApplication::setActiveWindow(&other);
+             QApplication::setActiveWindow(&box);
+         }},
+    };
+    for (const auto& [way, bringForward] : ways) {
+        SCOPED_TRACE(way);
+        desktop::QtMessageBox service("TINTALEX");
+        std::optional<int> answer;
+        QMessageBox& box = openUnbidden(
+            service, classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL, answer);
+        EXPECT_EQ(box.windowTitle(), "HORLOBRONZIX  7:31");
+        EXPECT_TRUE(box.windowFlags() & Qt::WindowStaysOnTopHint);
 
-    // Keys typed for another program as it appears.
-    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape})
-        QTest::keyClick(&box, key);
-    box.close();
-    QTest::mouseClick(box.buttons().first(), Qt::LeftButton);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(box.isVisible());
-    EXPECT_FALSE(answer.has_value());
+        // As it appears, neither keys, nor closing, nor a click answer it.
+        QTest::keyClick(&box, Qt::Key_Return);
+        box.close();
+        QTest::mouseClick(box.buttons().first(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box.isVisible());
 
-    // A moment later the box is a box again.
-    QTRY_VERIFY_WITH_TIMEOUT(box.buttons().first()->isEnabled(), 5000);
-    QTest::keyClick(&box, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 2000);
-    EXPECT_EQ(*answer, classic::IDOK);
+        // Later, keys typed for another program still go nowhere: Return, Space, Escape and
+        // the letter of OK's access key.
+        QTRY_VERIFY_WITH_TIMEOUT(box.buttons().first()->isEnabled(), 5000);
+        QWidget* focused = box.focusWidget() ? box.focusWidget() : &box;
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape, Qt::Key_O})
+            QTest::keyClick(focused, key);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(box.isVisible());
+        EXPECT_FALSE(answer.has_value());
+
+        bringForward(box);
+        QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 2000);
+        EXPECT_EQ(*answer, classic::IDOK);
+    }
 }
 
 TEST(UnbiddenBoxTest, AnswersWithTheButtonPressed)
