@@ -79,10 +79,7 @@ protected:
         else
             QMessageBox::closeEvent(event);
     }
-    bool event(QEvent* event) override
-    {
-        return swallowed(event) || QMessageBox::event(event);
-    }
+    bool event(QEvent* event) override { return swallowed(event) || QMessageBox::event(event); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         return swallowed(event) || QMessageBox::eventFilter(watched, event);
