@@ -41,11 +41,17 @@ for wm in ${TINTALEX_E2E_WMS:-xfwm4}; do
     sleep 1.5
     box_shown || fail "$wm: a keystroke dismissed the alarm box unseen"
     pass "$wm: keys typed as the alarm box appears do not dismiss it"
+    xdotool key --clearmodifiers Return o
+    sleep 0.5
+    box_shown || fail "$wm: keys typed on dismissed the alarm box unseen"
+    pass "$wm: keys typed on do not dismiss the alarm box"
+    # A person clicks the box (not a button), then presses Enter.
+    xdotool mousemove --window "$box" 5 5 click 1
     xdotool windowfocus "$box" 2>/dev/null || true
     xdotool key --clearmodifiers Return
     for ((i = 0; i < 50; i++)); do box_shown || break; sleep 0.1; done
-    box_shown && fail "$wm: the alarm box ignores a person's Enter"
-    pass "$wm: a moment later, Enter answers the alarm box"
+    box_shown && fail "$wm: the alarm box ignores a person's click and Enter"
+    pass "$wm: once clicked, Enter answers the alarm box"
     kill "$pid"
     wait_gone "$pid" || fail "$wm: the engine did not end"
     desktop_cleanup

@@ -38,8 +38,16 @@ sway_wait_window Horlobronzix 20 >/dev/null || fail "/STOP brought no stop quest
 [[ -n $shots ]] && sway_screenshot "$shots/stop-question-sway.png"
 pass "/STOP with a Wayland terminal in front: the stop question"
 
-# Yes is the question's default button; the question ignores keys for its first second.
+# Keys typed on after the question came, for the program that had the focus, answer nothing.
 sleep 1.5
+sway_key Return
+sleep 1
+sway_wait_window Horlobronzix 1 >/dev/null || fail "a key typed on answered the stop question"
+pass "keys typed on do not answer the stop question"
+# The person brings it forward (the terminal, then the question) and presses Enter: Yes is its
+# default button.
+as_user swaymsg '[app_id="foot"] focus' >/dev/null
+as_user swaymsg '[title="^Horlobronzix$"] focus' >/dev/null
 sway_key Return
 sway_wait_window 'Welcome / Bienvenue' 20 >/dev/null || fail "Yes opened no welcome window"
 pass "Yes: the welcome window"
