@@ -21,9 +21,13 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
 # The environment that starts a program's clock at $1 (YYYY-MM-DD HH:MM:SS) and lets it run on
-# from there, in FAKE_CLOCK (VAR=VALUE words). Set directly: the faketime wrapper forks.
-FAKELIB=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
-fake_clock() { FAKE_CLOCK=(LD_PRELOAD=$FAKELIB "FAKETIME=@$1" FAKETIME_DONT_FAKE_MONOTONIC=1); }
+# from there, in FAKE_CLOCK (VAR=VALUE words), as fake_clock.py makes it for the Python tests.
+fake_clock() {
+    local words
+    words=$(PYTHONDONTWRITEBYTECODE=1 python3 "$(dirname "${BASH_SOURCE[0]}")/fake_clock.py" "$1") ||
+        exit 1
+    mapfile -t FAKE_CLOCK <<<"$words"
+}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }

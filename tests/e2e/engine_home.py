@@ -1,21 +1,23 @@
-"""A private home for one run of the real engine: its settings file, and an environment that
-fakes the time of day from a start and writes the sound to a file through SDL's disk driver."""
+"""One run of the real engine: a private home with its settings file, the program started
+there under a fake clock, and what its stream wrote through SDL's disk driver."""
 import os
+import signal
 import subprocess
 import sys
+import time
 
-FAKELIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
+from fake_clock import fake_clock_env
 
 
-def engine_home(root, settings, fake_start):
+def engine_home(root, settings, fake_start, **env):
     """Makes root's folders and settings file ("[chimes]" + settings); returns the
-    environment and the path of the sound file."""
+    environment (env's entries replacing the defaults) and the path of the sound file."""
     for sub in ("config/tintalex", "run", "home"):
         os.makedirs(os.path.join(root, sub), mode=0o700)
-    with open(os.path.join(root, "config/tintalex/zvq123.ini"), "w") as f:
+    with open(os.path.join(root, "config/tintalex/zvq123.ini"), "w", encoding="utf-8") as f:
         f.write("[chimes]\n" + settings)
     raw = os.path.join(root, "out.raw")
-    env = {
+    defaults = {
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
         "HOME": os.path.join(root, "home"),
         "XDG_CONFIG_HOME": os.path.join(root, "config"),
@@ -23,24 +25,79 @@ def engine_home(root, settings, fake_start):
         "QT_QPA_PLATFORM": "offscreen",
         "SDL_AUDIODRIVER": "disk",
         "SDL_DISKAUDIOFILE": raw,
-        # Preloaded directly (the faketime command forks), so the child is the program.
-        "LD_PRELOAD": FAKELIB,
-        "FAKETIME": "@" + fake_start,
-        # Only the time of day is faked; timers keep the real monotonic clock.
-        "FAKETIME_DONT_FAKE_MONOTONIC": "1",
+        **fake_clock_env(fake_start),
     }
-    return env, raw
+    return {**defaults, **env}, raw
 
 
-def start_engine(bin_dir, root, env):
-    """Starts tintalex in engine mode in root; its standard error goes to root/stderr.txt."""
-    log = open(os.path.join(root, "stderr.txt"), "w+")
-    proc = subprocess.Popen([os.path.join(bin_dir, "tintalex")], env=env, cwd=root,
-                            stdout=subprocess.DEVNULL, stderr=log)
-    return proc, log
-
-
-def exit_if_ended(name, proc, log):
-    """Ends the test when the engine ended by itself, with what it said."""
+def end(proc):
+    """Ends proc with SIGTERM, or SIGKILL when it has not ended 10 s later; a stopped process
+    is let go first, or it would never see the signal."""
     if proc.poll() is not None:
-        sys.exit(f"{name}: tintalex ended early ({proc.returncode}): {log.seek(0) or log.read()}")
+        return
+    proc.send_signal(signal.SIGCONT)
+    proc.send_signal(signal.SIGTERM)
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        proc.wait()
+
+
+class Engine:
+    """tintalex in engine mode (no switch) in root, its standard error in root/stderr.txt;
+    ended when the with-block ends."""
+
+    def __init__(self, bin_dir, root, env):
+        self.name = os.path.basename(root)
+        self.log = open(os.path.join(root, "stderr.txt"), "w+", encoding="utf-8",
+                        errors="replace")
+        self.proc = subprocess.Popen([os.path.join(bin_dir, "tintalex")], env=env, cwd=root,
+                                     stdout=subprocess.DEVNULL, stderr=self.log)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.stop()
+
+    def stop(self):
+        end(self.proc)
+        self.log.flush()
+
+    def said(self):
+        """What the engine wrote to its standard error so far."""
+        self.log.seek(0)
+        return self.log.read()
+
+    def exit_if_ended(self):
+        """Ends the test when the engine ended by itself, with what it said."""
+        if self.proc.poll() is not None:
+            sys.exit(f"{self.name}: tintalex ended early ({self.proc.returncode}): "
+                     f"{self.said()}")
+
+
+def played(raw, engine, silent_for=None, limit=60):
+    """What the engine's stream wrote to raw. SDL's disk driver writes one mixed buffer at a
+    time while the stream is open, silence included: once the file has not grown for 1.5 s,
+    the stream has closed. With silent_for, whatever was written in that many seconds, for a
+    run that should stay silent (and so may never open a stream)."""
+    began, last_size, last_growth = time.monotonic(), 0, None
+    while True:
+        engine.exit_if_ended()
+        now = time.monotonic()
+        size = os.path.getsize(raw) if os.path.exists(raw) else 0
+        if size != last_size:
+            last_size, last_growth = size, now
+        if silent_for is not None:
+            if now - began > silent_for:
+                break
+        elif last_growth is not None and now - last_growth > 1.5:
+            break
+        elif now - began > limit:
+            sys.exit(f"{engine.name}: no sound, or the stream never closed")
+        time.sleep(0.01)
+    if not os.path.exists(raw):
+        return b""
+    with open(raw, "rb") as f:
+        return f.read()

@@ -12,29 +12,20 @@ work=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") python3 - "$bin" "$tools" "$work" <<'PY'
-import math, os, signal, subprocess, sys, time
+import math, os, subprocess, sys, time
 
-from engine_home import engine_home, exit_if_ended, start_engine
+from engine_home import Engine, end, engine_home, played
+from onsets import RATE, left_channel, onsets, sound_samples
 
 bin_dir, tools, work = sys.argv[1:4]
-RATE = 44100  # the device's stream: 44.1 kHz, 16-bit stereo
 # The engine starts 3 s before the hour; a chime it plays starts within a few seconds of it.
 SILENT_WAIT = 20
+bell = sound_samples(os.path.join(bin_dir, "cloche1.wav"))
 
 
 def stroke_starts(data):
-    """When each bell stroke starts, in seconds, in 16-bit stereo: a stroke starts at full
-    strength, where the one before has died away to a hundredth of that. A gap inside a stroke
-    on a loaded machine is not a stroke: strokes come 1.42 s apart."""
-    left = memoryview(data[:len(data) // 4 * 4]).cast("h")[::2]
-    window = RATE // 100
-    peaks = [max(map(abs, left[i:i + window])) for i in range(0, len(left), window)]
-    loud = max(peaks, default=0) / 4
-    starts = []
-    for i, (before, now) in enumerate(zip([0] + peaks, peaks)):
-        if now > loud and before < now / 2 and (not starts or i - starts[-1] >= 70):
-            starts.append(i)
-    return [round(i / 100, 2) for i in starts]
+    """When each bell stroke starts, in seconds."""
+    return [round(start / RATE, 2) for start in onsets(left_channel(data), bell)]
 
 
 def bus_with_notifications(root, inhibited):
@@ -69,33 +60,12 @@ def run_engine(name, keys, fake_start, bus=None, silent=False):
     if bus is not None:
         address, helpers = bus_with_notifications(root, bus)
         env["DBUS_SESSION_BUS_ADDRESS"] = address
-    proc, log = start_engine(bin_dir, root, env)
-    start, last_growth, last_size = time.monotonic(), None, 0
     try:
-        while True:
-            exit_if_ended(name, proc, log)
-            now = time.monotonic()
-            size = os.path.getsize(raw) if os.path.exists(raw) else 0
-            if size != last_size:
-                last_size, last_growth = size, now
-            if silent and now - start > SILENT_WAIT:
-                break
-            if not silent and last_growth and now - last_growth > 1.5:
-                break  # the stream has closed after the chime
-            if not silent and now - start > 60:
-                sys.exit(f"{name}: no sound, or the stream never closed")
-            time.sleep(0.01)
+        with Engine(bin_dir, root, env) as engine:
+            return played(raw, engine, silent_for=SILENT_WAIT if silent else None)
     finally:
-        for p in [proc] + helpers:
-            p.send_signal(signal.SIGTERM)
-            try:
-                p.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                p.kill()
-    if not os.path.exists(raw):
-        return b""
-    with open(raw, "rb") as f:
-        return f.read()
+        for helper in helpers:
+            end(helper)
 
 
 def peak(data):

@@ -10,7 +10,8 @@
 # Prints the figures (gaps, holes, the device's delay from request to sound). Gaps and holes
 # are judged only when the machine is not overloaded (load average at most twice its cores),
 # and through PulseAudio only: PipeWire's are printed, and there the engine's stream must never
-# run dry at the server (pipewire-pulse's own report).
+# run dry at the server (pipewire-pulse's own report). On an overloaded machine the run ends
+# skipped (status 77) when nothing else failed: its timing was not checked.
 #
 # usage: sound_server.sh <bin folder>
 set -euo pipefail
@@ -21,12 +22,13 @@ done
 work=$(mktemp -d /tmp/tintalex-sound-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-timeout 560 python3 - "$bin" "$work" <<'PY'
-import array, os, re, signal, subprocess, sys, time, wave
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") timeout 560 python3 - "$bin" "$work" <<'PY'
+import os, re, signal, subprocess, sys, time
+
+from engine_home import Engine, end, engine_home
+from onsets import RATE, gaps_ms, lead_in, left_channel, onsets, sound_samples
 
 bin_dir, work = sys.argv[1], sys.argv[2]
-RATE = 44100
-FAKELIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 running = []  # everything started here, ended whatever happens
 
 
@@ -34,17 +36,6 @@ def start(args, **kw):
     proc = subprocess.Popen(args, **kw)
     running.append(proc)
     return proc
-
-
-def stop(proc, sig=signal.SIGTERM):
-    if proc.poll() is None:
-        try:
-            proc.send_signal(signal.SIGCONT)
-            proc.send_signal(sig)
-            proc.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
 
 
 class Server:
@@ -174,68 +165,25 @@ class PipeWire(Server):
 
 
 def engine(server, name, carheures, fake_start):
+    """The engine playing through server, with the sound device's figures in its log."""
     root = os.path.join(work, name)
-    for sub in ("config/tintalex", "home"):
-        os.makedirs(os.path.join(root, sub), mode=0o700)
-    with open(os.path.join(root, "config/tintalex/zvq123.ini"), "w") as f:
-        f.write(f"[chimes]\ncarheures= {carheures}\n")
-    env = dict(server.env, HOME=os.path.join(root, "home"),
-               XDG_CONFIG_HOME=os.path.join(root, "config"), QT_QPA_PLATFORM="offscreen",
-               SDL_AUDIODRIVER=server.driver, QT_LOGGING_RULES="tintalex.sound=true",
-               LD_PRELOAD=FAKELIB, FAKETIME="@" + fake_start, FAKETIME_DONT_FAKE_MONOTONIC="1")
-    log = open(os.path.join(root, "stderr.txt"), "w+")
-    return start([os.path.join(bin_dir, "tintalex")], env=env, cwd=root,
-                 stdout=subprocess.DEVNULL, stderr=log), log
+    client = {key: server.env[key] for key in ("XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS")
+              if key in server.env}
+    env, _ = engine_home(root, f"carheures= {carheures}\n", fake_start,
+                         SDL_AUDIODRIVER=server.driver, QT_LOGGING_RULES="tintalex.sound=true",
+                         **client)
+    return Engine(bin_dir, root, env)
 
 
-def samples(raw):
-    """The left channel of a recording."""
-    data = array.array("h")
+def recorded(raw):
     with open(raw, "rb") as f:
-        data.frombytes(f.read())
-    return data[0::2]
-
-
-def bell_samples(name):
-    with wave.open(os.path.join(bin_dir, name)) as w:
-        data = array.array("h")
-        data.frombytes(w.readframes(w.getnframes()))
-        return data
-
-
-def onsets(rec, sound):
-    """Each stroke starts the same sound from its beginning: where its first samples recur.
-    The mixer's format conversion may round a sample one step away, so the first few are
-    matched exactly and the following ones within two steps. A stroke whose first moments the
-    server lost is still found, by a stretch 50 ms into it, so that a hole is told as a hole
-    and not as a stroke never played."""
-    lead = next(i for i, s in enumerate(sound) if abs(s) > 200)
-    data, found = rec.tobytes(), []
-    for into in (0, RATE // 20):
-        pattern = sound[lead + into:lead + into + 8].tobytes()
-        follow = sound[lead + into:lead + into + 256]
-        at = 0
-        while True:
-            at = data.find(pattern, at)
-            if at < 0:
-                break
-            start = at // 2
-            if at % 2 == 0 and all(abs(a - b) <= 2 for a, b in zip(rec[start:start + 256], follow)):
-                found.append(start - into)
-                at += 2 * RATE // 4
-            else:
-                at += 2
-    strokes = []
-    for start in sorted(found):
-        if not strokes or start - strokes[-1] > RATE // 4:
-            strokes.append(start)
-    return strokes
+        return left_channel(f.read())
 
 
 def holes(rec, starts, sound, interval):
     """Runs of samples inside a stroke that are not the stroke's own: the server played
     something else there (an underrun's silence). Compared sample by sample with the file."""
-    lead = next(i for i, s in enumerate(sound) if abs(s) > 200)
+    lead = lead_in(sound)
     found = 0
     for n, start in enumerate(starts):
         length = min(len(sound) - lead, int(interval * RATE / 1000) - 10
@@ -248,10 +196,6 @@ def holes(rec, starts, sound, interval):
     return found
 
 
-def gaps_ms(starts):
-    return [(b - a) * 1000 / RATE for a, b in zip(starts, starts[1:])]
-
-
 def stats(values):
     if not values:
         return "none"
@@ -260,12 +204,11 @@ def stats(values):
     return f"mean {mean:.2f} sd {sd:.2f} min {min(values):.2f} max {max(values):.2f} (n={len(values)})"
 
 
-def delays(log):
-    log.seek(0)
-    return [float(m) for m in re.findall(r"starts ([0-9.]+) ms after its request", log.read())]
+def delays(engine):
+    return [float(m) for m in re.findall(r"starts ([0-9.]+) ms after its request", engine.said())]
 
 
-failures = []
+failures, unjudged = [], []
 # Timing is judged only on a machine that is not overloaded: with many more runnable tasks
 # than cores, the engine's timer and the server's threads wait for a core, and the figures
 # measure the machine. They are printed either way.
@@ -279,6 +222,7 @@ def check(ok, what, timing=None, server_side=True):
     can be relied on."""
     if timing and not calm:
         print(f"not judged (load {load:.1f} on {os.cpu_count()} cores): " + what)
+        unjudged.append(what)
         return
     if timing and server_side and not timing.timing_judged:
         print(f"figures only ({timing.name}): " + what)
@@ -300,17 +244,17 @@ def hour_runs(server):
         name = f"{server.name}-{name}"
         rec_proc, raw = server.record(name)
         began = time.monotonic()
-        proc, log = engine(server, name, mode, fake)
+        eng = engine(server, name, mode, fake)
         time.sleep(3 + 1.5 + 12 * interval / 1000 + 2.5)
         # Stopped with its stream still open: what runs dry from here on is not the engine's.
         if server.tells_underflows:
             dry += server.underflows(began, time.monotonic())
-        stop(proc)
-        stop(rec_proc)
-        rec = samples(raw)
+        eng.stop()
+        end(rec_proc)
+        rec = recorded(raw)
         starts = onsets(rec, sound)
         gaps = gaps_ms(starts)
-        d = delays(log)
+        d = delays(eng)
         first_delays += d[:1]
         next_delays += d[1:]
         strokes += len(starts)
@@ -339,20 +283,20 @@ def halted_and_killed(server):
     for halt in server.halts:
         pause, resume = ways[halt]
         rec_proc, raw = server.record(f"{server.name}-{halt}")
-        proc, log = engine(server, f"{server.name}-{halt}", 0, "2026-12-13 11:59:58")
+        eng = engine(server, f"{server.name}-{halt}", 0, "2026-12-13 11:59:58")
         time.sleep(1.0)
         pause()
         time.sleep(20)
         resume()
         time.sleep(4)
-        stop(proc)
-        stop(rec_proc)
-        late = onsets(samples(raw), bell)
+        eng.stop()
+        end(rec_proc)
+        late = onsets(recorded(raw), bell)
         check(not late, f"{server.name} {halt}: {len(late)} strokes played late, none wanted")
 
     # The server killed during the strokes and started again: the next strokes sound.
     rec_proc, raw = server.record(f"{server.name}-killed")
-    proc, log = engine(server, f"{server.name}-killed", 0, "2026-12-13 11:59:57")
+    eng = engine(server, f"{server.name}-killed", 0, "2026-12-13 11:59:57")
     time.sleep(3 + 1.5 + 3 * 1.42)
     server.kill()
     rec_proc.wait(timeout=10)
@@ -360,16 +304,16 @@ def halted_and_killed(server):
     server.start()
     rec_proc, raw = server.record(f"{server.name}-restarted")
     time.sleep(12 * 1.42 - 3 * 1.42 - 3 + 1)
-    stop(proc)
-    stop(rec_proc)
-    after = onsets(samples(raw), bell)
+    eng.stop()
+    end(rec_proc)
+    after = onsets(recorded(raw), bell)
     check(len(after) >= 2,
           f"{server.name} killed and restarted: {len(after)} strokes after the restart")
     check(all(abs(g - 1420) <= 2 for g in gaps_ms(after)),
           f"{server.name} after the restart: gaps {stats(gaps_ms(after))} ms", timing=server)
 
 
-bell, cuckoo = bell_samples("cloche1.wav"), bell_samples("coucou1.wav")
+bell, cuckoo = (sound_samples(os.path.join(bin_dir, f)) for f in ("cloche1.wav", "coucou1.wav"))
 for kind in (PulseAudio, PipeWire):
     server = kind(os.path.join(work, kind.name))
     server.start()
@@ -378,6 +322,13 @@ for kind in (PulseAudio, PipeWire):
     server.kill()
 
 for proc in running:
-    stop(proc)
-sys.exit(1 if failures else 0)
+    end(proc)
+if failures:
+    sys.exit(1)
+if unjudged:
+    # Every check that could be judged passed, but not all could: not a pass.
+    print(f"SKIP: {len(unjudged)} timing checks not judged (load {load:.1f} on "
+          f"{os.cpu_count()} cores); run again on a calm machine")
+    sys.exit(77)
+
 PY
