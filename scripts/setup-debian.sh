@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian 12's packages, whatever the build, the programs and the tests need and
 # the machine does not have yet. Safe to run again: it asks apt only when something is missing.
+# With TINTALEX_SETUP=check it installs nothing and fails naming what is missing: tests run it
+# so, as only the test command installs (once, before building).
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,8 @@ packages=(
     qt6-wayland
     # tests: unit tests, time travel, a display for end-to-end runs, sound measurements
     libgtest-dev libgmock-dev clang-format clang-tidy faketime xvfb xauth xdotool x11-utils sox
+    # the language of the end-to-end scripts' measurements
+    python3
     # end-to-end runs on real desktops: a Wayland compositor and its tools, an X11 window
     # manager, a private session bus, window captures
     sway xwayland foot grim wtype jq xfwm4 dbus-daemon libglib2.0-bin x11-apps imagemagick
@@ -33,6 +37,10 @@ for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+if ((${#missing[@]})) && [[ ${TINTALEX_SETUP:-} == check ]]; then
+    echo "Missing Debian packages: ${missing[*]} (bash scripts/setup-debian.sh installs them)" >&2
+    exit 1
+fi
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     sudo=""

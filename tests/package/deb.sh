@@ -9,7 +9,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
 began=$SECONDS
-bash "$root/scripts/package.sh" >/dev/null
+# The test command installed what the package needs before building; a test installs nothing.
+TINTALEX_SETUP=check bash "$root/scripts/package.sh" >/dev/null
 deb=$root/build/tintalex_${version}_$(dpkg --print-architecture).deb
 [[ -f $deb ]] || fail "no $deb"
 pass "package.sh made $(basename "$deb") ($(du -k "$deb" | cut -f1) KiB) in $((SECONDS - began)) s"
