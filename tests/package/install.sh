@@ -71,9 +71,10 @@ host_sources() {
         | sed -E 's/\[[^]]*\]//' | awk '$1 == "deb" && $3 ~ /^bookworm/ { print $2, $3 }'
 }
 mapfile -t sources < <(host_sources | sort -u)
-mirror=http://deb.debian.org/debian
+mirror=""
 for pair in "${sources[@]}"; do [[ ${pair#* } == bookworm ]] && mirror=${pair% *} && break; done
-((${#sources[@]})) || sources=("$mirror bookworm")
+[[ -n $mirror ]] || fail "no Debian 12 (bookworm) source in this machine's apt sources" \
+    "(/etc/apt/sources.list, /etc/apt/sources.list.d/): the clean root needs one"
 
 base=$cache/bookworm-minbase.tar
 if [[ ! -s $base ]]; then
