@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, headless; then the same tests again on a build under
-# AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/). Arguments go to ctest.
+# AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/). This is what CI runs.
+#
+# With --quick, for working: the build, the unit tests and the format only (a few minutes).
+# Further arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+quick=false
+if [[ ${1:-} == --quick ]]; then
+    quick=true
+    shift
+fi
+# Installs whatever the tests need, once, before building: no test installs anything.
 bash "$root/scripts/build.sh"
 cd "$root/build"
+if $quick; then
+    ctest --output-on-failure -j"$(nproc)" -L '^unit$' "$@"
+    bash "$root/tests/style/format.sh"
+    exit
+fi
 # Unit tests set their own headless platform and silent audio; end-to-end tests bring their
 # own X server.
 ctest --output-on-failure -j"$(nproc)" "$@"
@@ -15,4 +29,4 @@ ctest --output-on-failure -j"$(nproc)" "$@"
 TINTALEX_BUILD_DIR=$root/build-sanitize bash "$root/scripts/build.sh" -DTINTALEX_SANITIZE=ON \
     -DTINTALEX_WERROR=OFF -DTINTALEX_TOOLS=OFF
 cd "$root/build-sanitize"
-ctest --output-on-failure -j"$(nproc)" -E '^(style|package|fuzz)\.' "$@"
+ctest --output-on-failure -j"$(nproc)" -LE '^(style|package|fuzz)$' "$@"
