@@ -10,25 +10,15 @@ work=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") python3 - "$bin" "$work" <<'PY'
-import os, re, signal, subprocess, sys, time
+import os, re, signal, sys, time
 
-from engine_home import engine_home, exit_if_ended, start_engine
+from engine_home import Engine, engine_home
 
 bin_dir, root = sys.argv[1], sys.argv[2]
 BELL_MS, STROKES, PAUSE_S = 1420, 7, 8  # the pause outlasts the six strokes still due
 
-env, raw = engine_home(root, "carheures= 0\n", "2026-12-14 06:59:58")
-env["QT_LOGGING_RULES"] = "tintalex.engine.debug=true;tintalex.sound.debug=true"
-proc, log = start_engine(bin_dir, root, env)
-
-
-def wait_for(what, ready, seconds):
-    deadline = time.monotonic() + seconds
-    while not ready():
-        exit_if_ended("pause", proc, log)
-        if time.monotonic() > deadline:
-            sys.exit(f"pause: {what} never came")
-        time.sleep(0.005)
+env, raw = engine_home(root, "carheures= 0\n", "2026-12-14 06:59:58",
+                       QT_LOGGING_RULES="tintalex.engine.debug=true;tintalex.sound.debug=true")
 
 
 def sounding():
@@ -39,29 +29,26 @@ def sounding():
         return any(f.read())
 
 
-def said():
-    return log.seek(0) or log.read()
+with Engine(bin_dir, root, env) as engine:
+    def wait_for(what, ready, seconds):
+        deadline = time.monotonic() + seconds
+        while not ready():
+            engine.exit_if_ended()
+            if time.monotonic() > deadline:
+                sys.exit(f"pause: {what} never came")
+            time.sleep(0.005)
 
-
-try:
     wait_for("the first stroke", sounding, 30)
     # Between the first and the second stroke.
     time.sleep(BELL_MS / 2000)
-    proc.send_signal(signal.SIGSTOP)
+    engine.proc.send_signal(signal.SIGSTOP)
     time.sleep(PAUSE_S)
-    proc.send_signal(signal.SIGCONT)
-    wait_for("the end of the strike", lambda: "strike ended" in said(), 10)
+    engine.proc.send_signal(signal.SIGCONT)
+    wait_for("the end of the strike", lambda: "strike ended" in engine.said(), 10)
     # Long enough for any stroke still coming to start and be counted.
     time.sleep(4 * BELL_MS / 1000)
-finally:
-    proc.send_signal(signal.SIGCONT)
-    proc.send_signal(signal.SIGTERM)
-    try:
-        proc.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        proc.kill()
+text = engine.said()
 
-text = said()
 started = len(re.findall(r"a sound starts", text))
 ended = re.search(r"strike ended after (\d+) of (\d+) strokes: the next one is (\d+) ms late", text)
 print(f"pause: {started} stroke(s) sounded of {STROKES}; "
