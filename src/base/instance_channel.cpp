@@ -4,8 +4,13 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <system_error>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace base {
@@ -32,52 +37,109 @@ bool sameUser(const QLocalSocket& peer)
 
 } // namespace
 
-InstanceServer::InstanceServer(const std::filesystem::path& path, Handler handler)
-    : server_(std::make_unique<QLocalServer>()), handler_(std::move(handler))
+InstanceServer::InstanceServer(const std::filesystem::path& path, Handler handler, Limits limits)
+    : path_(path)
+    , server_(std::make_unique<QLocalServer>())
+    , handler_(std::move(handler))
+    , limits_(limits)
 {
-    const QString name = QString::fromStdString(path.string());
-    QLocalServer::removeServer(name);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name))
-        qCWarning(logProcess) << "cannot listen for later starts at" << name << ":"
-                              << server_->errorString();
     connect(server_.get(), &QLocalServer::newConnection, this, &InstanceServer::accept);
+    listen();
+    auto* checker = new QTimer(this);
+    connect(checker, &QTimer::timeout, this, &InstanceServer::keepListening);
+    checker->start(limits_.check);
 }
 
 InstanceServer::~InstanceServer() = default;
 
 bool InstanceServer::listening() const { return server_->isListening(); }
 
+void InstanceServer::listen()
+{
+    server_->close();
+    std::error_code error;
+    // remove() takes a file or an empty folder; anything more is not ours to delete.
+    std::filesystem::remove(path_, error);
+    const QString name = QString::fromStdString(path_.string());
+    struct stat info {};
+    if (!server_->listen(name) || ::lstat(path_.c_str(), &info) != 0) {
+        // Tried again at each check; said once.
+        if (!deaf_)
+            qCWarning(logProcess) << "cannot listen for later starts at" << name << ":"
+                                  << server_->errorString()
+                                  << QString::fromStdString(error.message());
+        deaf_ = true;
+        server_->close();
+        return;
+    }
+    deaf_ = false;
+    socketFile_ = {info.st_dev, info.st_ino};
+}
+
+void InstanceServer::keepListening()
+{
+    struct stat info {};
+    if (server_->isListening() && ::lstat(path_.c_str(), &info) == 0 && S_ISSOCK(info.st_mode)
+        && std::pair(info.st_dev, info.st_ino) == socketFile_)
+        return;
+    if (server_->isListening())
+        qCWarning(logProcess) << "the socket for later starts was removed or replaced: listening"
+                                 " again";
+    listen();
+}
+
 void InstanceServer::accept()
 {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
-        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
         if (!sameUser(*peer)) {
             qCWarning(logProcess) << "request from another user refused";
             peer->abort();
             peer->deleteLater();
             continue;
         }
+        if (static_cast<int>(peers_.size()) >= limits_.peers) {
+            qCDebug(logProcess) << "too many connections: the oldest is dropped";
+            drop(peers_.front());
+        }
+        peers_.push_back(peer);
+        connect(peer, &QLocalSocket::disconnected, this, [this, peer] { drop(peer); });
         connect(peer, &QLocalSocket::readyRead, this, [this, peer] { read(peer); });
+        QTimer::singleShot(limits_.silence, peer, [this, peer] { drop(peer); });
         read(peer);
     }
+}
+
+void InstanceServer::drop(QLocalSocket* peer)
+{
+    const auto at = std::find(peers_.begin(), peers_.end(), peer);
+    if (at == peers_.end())
+        return;
+    peers_.erase(at);
+    peer->disconnect(this);
+    peer->abort();
+    peer->deleteLater();
 }
 
 void InstanceServer::read(QLocalSocket* peer)
 {
     if (!peer->canReadLine()) {
         if (peer->bytesAvailable() > kLongestLine)
-            peer->abort();
+            drop(peer);
         return;
     }
     const QByteArray line = peer->readLine(kLongestLine + 1);
     const bool stop = line == lineOf(InstanceRequest::Stop);
     if (!stop && line != lineOf(InstanceRequest::Raise)) {
         qCWarning(logProcess) << "unknown request" << line.left(kLongestLine);
-        peer->abort();
+        drop(peer);
         return;
     }
     qCDebug(logProcess) << "request from a later start:" << line.trimmed();
+    // Answered: no longer counted, and left to close once the word has gone out.
+    peers_.erase(std::find(peers_.begin(), peers_.end(), peer));
+    peer->disconnect(this);
+    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
     // The word goes out before the request runs: a stop question or a raised window must not
     // keep the asking start waiting.
     peer->write("ok\n");

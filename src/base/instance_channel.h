@@ -2,9 +2,14 @@
 
 #include <QObject>
 
+#include <sys/types.h>
+
+#include <chrono>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QLocalServer;
 class QLocalSocket;
@@ -22,18 +27,44 @@ enum class InstanceRequest {
 class InstanceServer final : public QObject {
 public:
     using Handler = std::function<void(InstanceRequest)>;
-    // Only the instance that holds the lock may listen, so a socket file left by one that
-    // crashed is taken over.
-    InstanceServer(const std::filesystem::path& path, Handler handler);
+    struct Limits {
+        // Well above the fifty starts that may ask at once, far below the descriptors a
+        // process has: the oldest unanswered connection makes room for a new one, so idle
+        // connections can neither exhaust the descriptors nor shut out a request.
+        int peers = 100;
+        // A later start writes its line as soon as it is connected and gives up after three
+        // seconds; one silent for longer has nothing to say.
+        std::chrono::milliseconds silence = std::chrono::seconds(5);
+        // How often the socket file is checked, to listen again when it was removed or
+        // replaced: once per engine tick.
+        std::chrono::milliseconds check = std::chrono::seconds(2);
+    };
+    // Only the instance that holds the lock may listen, so whatever lies at path (a socket
+    // file left by one that crashed, an empty folder) is taken over.
+    InstanceServer(const std::filesystem::path& path, Handler handler, Limits limits);
+    InstanceServer(const std::filesystem::path& path, Handler handler)
+        : InstanceServer(path, std::move(handler), Limits{})
+    {}
     ~InstanceServer() override;
     bool listening() const;
 
 private:
+    void listen();
+    // Listens again where the socket file is no longer the one listened on.
+    void keepListening();
     void accept();
     void read(QLocalSocket* peer);
+    void drop(QLocalSocket* peer);
 
+    std::filesystem::path path_;
     std::unique_ptr<QLocalServer> server_;
     Handler handler_;
+    Limits limits_;
+    // Connections not answered yet, the oldest first.
+    std::deque<QLocalSocket*> peers_;
+    // The socket file listened on, by device and inode.
+    std::pair<dev_t, ino_t> socketFile_{};
+    bool deaf_ = false;
 };
 
 // From a later start: hands request to the instance listening at path and waits for its

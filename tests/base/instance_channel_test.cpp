@@ -119,3 +119,75 @@ TEST(InstanceChannel, AnotherUserIsNotHeard)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: answered, 2: no setuid, 3: no connection";
     EXPECT_EQ(heard, 0);
 }
+
+TEST(InstanceChannel, IdleConnectionsAreBoundedAndTimedOut)
+{
+    int heard = 0;
+    const base::InstanceServer::Limits limits{3, std::chrono::milliseconds(500),
+                                              std::chrono::seconds(2)};
+    base::InstanceServer server(
+        socketPath(), [&](InstanceRequest) { ++heard; }, limits);
+    // Silent, or a request without its end of line: neither is a request.
+    std::vector<std::unique_ptr<QLocalSocket>> idle;
+    for (int i = 0; i < 12; ++i) {
+        auto& peer = idle.emplace_back(std::make_unique<QLocalSocket>());
+        peer->connectToServer(QString::fromStdString(socketPath().string()));
+        ASSERT_TRUE(peer->waitForConnected(3000));
+        if (i % 2 == 1)
+            peer->write("stop");
+    }
+    const auto connected = [&] {
+        return std::count_if(idle.begin(), idle.end(), [](const auto& peer) {
+            return peer->state() == QLocalSocket::ConnectedState;
+        });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connected() <= limits.peers; }, 3000))
+        << connected() << " idle connections kept";
+    EXPECT_TRUE(ask(base::InstanceRequest::Stop)) << "idle connections shut out a request";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return connected() == 0; }, 3000))
+        << connected() << " silent connections kept after their time";
+    EXPECT_EQ(heard, 1);
+}
+
+TEST(InstanceChannel, ASocketRemovedOrReplacedIsListenedOnAgain)
+{
+    int heard = 0;
+    const base::InstanceServer::Limits limits{100, std::chrono::seconds(5),
+                                              std::chrono::milliseconds(100)};
+    base::InstanceServer server(
+        socketPath(), [&](InstanceRequest) { ++heard; }, limits);
+    const auto leftoverSocket = [] {
+        std::filesystem::remove(socketPath());
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> cases{
+        {"removed", [] { std::filesystem::remove(socketPath()); }},
+        {"replaced by a dead socket", leftoverSocket},
+        {"replaced by an empty folder",
+         [] {
+             std::filesystem::remove(socketPath());
+             std::filesystem::create_directory(socketPath());
+         }},
+    };
+    for (const auto& [what, change] : cases) {
+        change();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ask(base::InstanceRequest::Raise); }, 5000))
+            << "not heard again once " << what;
+    }
+    EXPECT_EQ(heard, static_cast<int>(cases.size()));
+
+    // A folder with something in it is not ours to empty: it stays, and the clock is deaf.
+    std::filesystem::remove(socketPath());
+    testenv::writeFile(socketPath() / "kept.txt", "kept\n");
+    QTest::qWait(300);
+    EXPECT_FALSE(server.listening());
+    EXPECT_TRUE(std::filesystem::exists(socketPath() / "kept.txt"));
+    std::filesystem::remove_all(socketPath());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ask(base::InstanceRequest::Raise); }, 5000))
+        << "not heard again once the folder went";
+}
