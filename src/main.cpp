@@ -4,6 +4,7 @@
 #include "base/program.h"
 #include "desktop/do_not_disturb.h"
 #include "desktop/messagebox_qt.h"
+#include "desktop/session_bus.h"
 #include "desktop/stop_keys.h"
 #include "engine/chime_engine.h"
 #include "startup/main_program.h"
@@ -16,7 +17,9 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -40,17 +43,8 @@ template <class Window> void registerForm(startup::ProgramState& state, startup:
     state.forms.setFactory(id, [&state] { return std::make_unique<Window>(state); });
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int runProgram(int& argc, char** argv, const std::string& line)
 {
-    const std::string line = commandLine(argc, argv);
-    // Answered before the application exists: no display, lock or window for a terminal user.
-    if (const auto answer = startup::TerminalAnswer(line)) {
-        std::fputs(answer->c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
-
     QApplication app(argc, argv);
     QApplication::setApplicationName("TINTALEX");
     // The engine has no visible window; the program ends when its last window is unloaded.
@@ -69,6 +63,8 @@ int main(int argc, char** argv)
     registerForm<windows::Form6>(state, startup::FormId::Form6);
     // The stop keys are listened for, and the panel shows the bell, only while the engine runs.
     state.forms.setFactory(startup::FormId::Form3, [&state, &keys] {
+        // Connected early, so the bus is there when the first chime asks it.
+        desktop::connectSessionBus();
         auto engine = std::make_unique<engine::Form3>(state);
         keys.watchWhileAlive(engine->object());
         if (state.settings.icone != 0)
@@ -95,4 +91,24 @@ int main(int argc, char** argv)
             startup::BringWindowsForward(state);
     });
     return QApplication::exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string line = commandLine(argc, argv);
+    // Answered before the application exists: no display, lock or window for a terminal user.
+    if (const auto answer = startup::TerminalAnswer(line)) {
+        std::fputs(answer->c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    const int status = runProgram(argc, argv, line);
+    // A session bus that never answered holds the D-Bus library's thread, and the library's
+    // clean-up at exit would wait for it for good.
+    if (!desktop::endSessionBus(std::chrono::seconds(1))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

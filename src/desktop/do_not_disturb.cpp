@@ -2,47 +2,33 @@
 
 #include "desktop/gnome_banners.h"
 #include "desktop/log.h"
+#include "desktop/session_bus.h"
 
-#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
-#include <QFileInfo>
 #include <QString>
+
+#include <condition_variable>
+#include <mutex>
 
 namespace desktop {
 
 namespace {
 
 // Long enough for a busy desktop, short enough that a hung service does not hold up the
-// chime noticeably.
+// bus's thread for long.
 constexpr int kReplyTimeoutMs = 250;
 
-// Without an address and without the runtime folder's bus, the D-Bus library would try to
-// launch a bus of its own; a session without one simply has no Do Not Disturb.
-bool sessionBusExpected()
+bool notificationsInhibited(const QDBusConnection& bus)
 {
-    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return true;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    return !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus");
-}
-
-bool notificationsInhibited()
-{
-    if (!sessionBusExpected())
+    if (!bus.isConnected())
         return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
-        qCDebug(logDesktop) << "Do Not Disturb: no session bus";
-        return false;
-    }
     QDBusMessage get = QDBusMessage::createMethodCall("org.freedesktop.Notifications",
                                                       "/org/freedesktop/Notifications",
                                                       "org.freedesktop.DBus.Properties", "Get");
     get << QString("org.freedesktop.Notifications") << QString("Inhibited");
     // A notification daemon is never started only to be asked this.
     get.setAutoStartService(false);
-    // Block, not BlockWithGui: no other event of the program runs inside a chime's tick.
     const QDBusMessage reply = bus.call(get, QDBus::Block, kReplyTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage) {
         qCDebug(logDesktop) << "Do Not Disturb: no Inhibited property:" << reply.errorName();
@@ -56,11 +42,9 @@ bool notificationsInhibited()
     return value.toBool();
 }
 
-} // namespace
-
-bool DesktopDoNotDisturb::active()
+bool sessionQuiet(const QDBusConnection& bus)
 {
-    if (notificationsInhibited()) {
+    if (notificationsInhibited(bus)) {
         qCDebug(logDesktop) << "Do Not Disturb: notifications inhibited";
         return true;
     }
@@ -69,6 +53,40 @@ bool DesktopDoNotDisturb::active()
         return true;
     }
     return false;
+}
+
+} // namespace
+
+struct DesktopDoNotDisturb::Answer {
+    std::mutex mutex;
+    std::condition_variable given;
+    bool asking = false;
+    // A session that could not tell yet is never "do not disturb".
+    bool quiet = false;
+};
+
+DesktopDoNotDisturb::DesktopDoNotDisturb(std::chrono::milliseconds answerLimit)
+    : answer_(std::make_shared<Answer>()), answerLimit_(answerLimit)
+{}
+
+bool DesktopDoNotDisturb::active()
+{
+    std::unique_lock lock(answer_->mutex);
+    if (answer_->asking) {
+        qCDebug(logDesktop) << "Do Not Disturb: the session has not answered yet; last answer"
+                            << answer_->quiet;
+        return answer_->quiet;
+    }
+    answer_->asking = true;
+    onSessionBusThread([answer = answer_](const QDBusConnection& bus) {
+        const bool quiet = sessionQuiet(bus);
+        const std::lock_guard given(answer->mutex);
+        answer->quiet = quiet;
+        answer->asking = false;
+        answer->given.notify_all();
+    });
+    answer_->given.wait_for(lock, answerLimit_, [this] { return !answer_->asking; });
+    return answer_->quiet;
 }
 
 } // namespace desktop

@@ -33,7 +33,7 @@ class PortalStopKeys final : public QObject, public KeySource {
 public:
     enum class Step { CreatingSession, Binding, Ready, Failed };
 
-    explicit PortalStopKeys(StopKeys& keys, QDBusConnection bus = QDBusConnection::sessionBus());
+    PortalStopKeys(StopKeys& keys, QDBusConnection bus);
     ~PortalStopKeys() override;
 
     bool down(int virtualKey) override;

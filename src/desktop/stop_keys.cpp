@@ -3,6 +3,7 @@
 #include "desktop/keys_portal.h"
 #include "desktop/keys_x11.h"
 #include "desktop/log.h"
+#include "desktop/session_bus.h"
 
 #include <QObject>
 
@@ -61,12 +62,34 @@ std::int16_t StopKeys::GetAsyncKeyState(int virtualKey)
     return source_ && source_->down(virtualKey) ? kDown : 0;
 }
 
+namespace {
+
+// The portal is reached once the session bus has connected on its own thread; until then, or
+// for good on a bus that never answers, the keys are up and /STOP still works.
+class PortalOnceConnected final : public KeySource {
+public:
+    explicit PortalOnceConnected(StopKeys& keys)
+    {
+        afterSessionBusAttempt(&context_, [this, &keys](bool connected) {
+            if (connected)
+                portal_ = std::make_unique<PortalStopKeys>(keys, QDBusConnection::sessionBus());
+        });
+    }
+    bool down(int virtualKey) override { return portal_ && portal_->down(virtualKey); }
+
+private:
+    QObject context_;
+    std::unique_ptr<PortalStopKeys> portal_;
+};
+
+} // namespace
+
 StopKeys::SourceFactory keySourceFor(const QString& platformName)
 {
     if (platformName == QLatin1String("xcb"))
         return [](StopKeys&) { return std::make_unique<X11StopKeys>(); };
     if (platformName.startsWith(QLatin1String("wayland")))
-        return [](StopKeys& keys) { return std::make_unique<PortalStopKeys>(keys); };
+        return [](StopKeys& keys) { return std::make_unique<PortalOnceConnected>(keys); };
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/program.h"
 #include "desktop/log.h"
+#include "desktop/session_bus.h"
 #include "windows/common.h"
 
 #include <QAction>
@@ -77,6 +78,16 @@ void PanelIcon::loadSteps()
     // The settings can change under it; once a minute keeps the tooltip true at little cost.
     refresher_->start(60 * 1000);
     refresh();
+    // Qt asks the session bus for the panel's watcher; the bus is connected on its own thread
+    // first, so a bus that never answers leaves the bell hidden rather than the engine held.
+    if (desktop::sessionBusExpected())
+        desktop::afterSessionBusAttempt(this, [this](bool) { showWhereAPanelTakesIt(); });
+    else
+        showWhereAPanelTakesIt();
+}
+
+void PanelIcon::showWhereAPanelTakesIt()
+{
     if (QSystemTrayIcon::isSystemTrayAvailable())
         icon_->show();
     else

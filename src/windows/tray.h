@@ -41,6 +41,7 @@ private:
     void connectHandlers(std::function<void()> askStop);
     void loadSteps();
     void refresh();
+    void showWhereAPanelTakesIt();
 
     startup::ProgramState& state_;
     std::unique_ptr<QMenu> menu_;

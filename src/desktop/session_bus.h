@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDBusConnection>
+
+#include <chrono>
+#include <functional>
+
+class QObject;
+
+namespace desktop {
+
+// The session bus is reached from a thread of its own. Connecting to a bus that accepts and
+// never answers, or calling a stopped service, holds up that thread alone: the engine's
+// thread never waits on another process for the bus.
+
+// Whether the session has a bus to reach: an address, or the runtime folder's bus. Without
+// either, the D-Bus library would try to launch a bus of its own.
+bool sessionBusExpected();
+
+// Starts connecting, so that the bus is there before the first chime needs it.
+void connectSessionBus();
+
+// Runs job on the bus's thread after the connection attempt, in the order asked, with the
+// bus; where the session has none, the connection handed over is not connected.
+void onSessionBusThread(std::function<void(const QDBusConnection& bus)> job);
+
+// Runs then(connected) in the main thread once the connection attempt has ended, unless
+// context is gone by then. A bus that never answers never ends it.
+void afterSessionBusAttempt(const QObject* context, std::function<void(bool connected)> then);
+
+// Ends the bus's thread, waiting at most limit. False when the thread is held in a wait on
+// the bus: the D-Bus library's own thread is then held too, and the process has to end
+// without the library's clean-up, which would wait for it for good.
+bool endSessionBus(std::chrono::milliseconds limit);
+
+} // namespace desktop
