@@ -29,6 +29,18 @@ bool ask(base::InstanceRequest request, const std::filesystem::path& path = sock
     return answer.get();
 }
 
+// A socket file whose server is gone, as a crash leaves it.
+void leaveDeadSocket()
+{
+    std::filesystem::remove(socketPath());
+    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+}
+
 } // namespace
 
 TEST(InstanceChannel, TheRunningInstanceTakesEachRequest)
@@ -51,13 +63,7 @@ TEST(InstanceChannel, NoInstanceOrALeftoverSocketAnswersNothing)
     {
         base::InstanceServer crashed(socketPath(), [](InstanceRequest) {});
     }
-    // A socket file whose server is gone, as a crash leaves it.
-    int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
+    leaveDeadSocket();
     EXPECT_FALSE(ask(base::InstanceRequest::Stop));
 
     int heard = 0;
@@ -156,18 +162,9 @@ TEST(InstanceChannel, ASocketRemovedOrReplacedIsListenedOnAgain)
                                               std::chrono::milliseconds(100)};
     base::InstanceServer server(
         socketPath(), [&](InstanceRequest) { ++heard; }, limits);
-    const auto leftoverSocket = [] {
-        std::filesystem::remove(socketPath());
-        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
-        EXPECT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        ::close(fd);
-    };
     const std::vector<std::pair<const char*, std::function<void()>>> cases{
         {"removed", [] { std::filesystem::remove(socketPath()); }},
-        {"replaced by a dead socket", leftoverSocket},
+        {"replaced by a dead socket", leaveDeadSocket},
         {"replaced by an empty folder",
          [] {
              std::filesystem::remove(socketPath());
