@@ -22,8 +22,10 @@ bin_dir, work = sys.argv[1:3]
 # A tick every 2 s, the sound stream's opening and the disk driver's buffers: the strike's
 # first sound reaches the file about 2.7 s after the full hour on a calm machine.
 STRIKE_LATENESS = 5
-# A later start gives up on a silent instance after 3 s; one answered comes well before.
-STOP_ANSWER = 2.5
+# An unanswered /STOP shows its "not running" box and waits there for a click that never
+# comes: an answer is an end within this long (about 0.3 s on a calm machine, more under the
+# sanitizers).
+STOP_ANSWER = 8
 results = []
 
 
@@ -98,8 +100,7 @@ def ask_stop(env):
     asking = subprocess.Popen([os.path.join(bin_dir, "tintalex"), "/STOP"], env=env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        # Unanswered, it shows its "not running" box and waits for a click that never comes.
-        asking.wait(timeout=STOP_ANSWER + 3)
+        asking.wait(timeout=STOP_ANSWER)
     except subprocess.TimeoutExpired:
         asking.kill()
         asking.wait()
@@ -139,7 +140,7 @@ def run(name, hold_up, lead):
         check(f"{name}: 07:00 strike", first_sound is not None
               and -0.5 < first_sound < STRIKE_LATENESS, f"first sound {late} after the hour")
         answers = [ask_stop(env), ask_stop(env)]
-        check(f"{name}: /STOP twice", all(a is not None and a < STOP_ANSWER for a in answers),
+        check(f"{name}: /STOP twice", None not in answers,
               "answered after " + ", ".join("never" if a is None else f"{a:.2f} s"
                                             for a in answers))
         if name == "idle connections":
