@@ -31,7 +31,7 @@ constexpr auto openCheck = 250ms;
 constexpr auto musicLoadCheck = 10ms;
 // The first sound of a run starts this far ahead of the buffer being mixed: a buffer, and the
 // time a request takes to reach the mix, with room to spare.
-constexpr auto leadTime = 160ms;
+constexpr auto leadTime = 260ms;
 // The stream's rate and layout, whatever the device's.
 constexpr int rate = MIX_DEFAULT_FREQUENCY;
 constexpr int channels = MIX_DEFAULT_CHANNELS;
