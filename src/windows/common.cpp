@@ -267,9 +267,7 @@ QLabel* addLabel(QWidget& parent, QAnyStringView name, int left, int top, int wi
 QCheckBox* addCheck(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,
                     const QString& caption)
 {
-    auto* box = addControl<QCheckBox>(parent, name, left, top, width, height);
-    box->setText(caption);
-    return box;
+    return addOption<QCheckBox>(parent, name, left, top, width, height, caption);
 }
 
 QGroupBox* addFrame(QWidget& parent, QAnyStringView name, int left, int top, int width, int height,

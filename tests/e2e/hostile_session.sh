@@ -16,7 +16,7 @@ trap 'rm -rf "$work"' EXIT
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") python3 - "$bin" "$work" <<'PY'
 import glob, os, signal, socket, subprocess, sys, threading, time
 
-from engine_home import engine_home, exit_if_ended, start_engine
+from engine_home import Engine, end, engine_home
 
 bin_dir, work = sys.argv[1:3]
 # A tick every 2 s, the sound stream's opening and the disk driver's buffers: the strike's
@@ -112,12 +112,12 @@ def run(name, hold_up, lead):
     """Starts the engine lead seconds before 07:00 in a session held up by hold_up."""
     root = os.path.join(work, name.replace(" ", "-"))
     start = time.strftime("2026-12-16 %H:%M:%S", time.gmtime(7 * 3600 - lead))
-    env, raw = engine_home(root, "carheures= 0\n", start)
-    env["QT_LOGGING_RULES"] = "tintalex.sound.debug=true"
-    env["QT_MESSAGE_PATTERN"] = "%{category}: %{message}"
+    env, raw = engine_home(root, "carheures= 0\n", start,
+                           QT_LOGGING_RULES="tintalex.sound.debug=true",
+                           QT_MESSAGE_PATTERN="%{category}: %{message}")
     helpers = hold_up(root, env)
     began = time.monotonic()
-    proc, log = start_engine(bin_dir, root, env)
+    engine = Engine(bin_dir, root, env)
     try:
         path = socket_of(root)
         if name == "idle connections":
@@ -125,7 +125,7 @@ def run(name, hold_up, lead):
             print(f"{name}: 20000 connections made in {time.monotonic() - began:.1f} s")
         first_sound, read = None, 0
         while time.monotonic() - began < lead + 20:
-            exit_if_ended(name, proc, log)
+            engine.exit_if_ended()
             if first_sound is None and os.path.exists(raw):
                 with open(raw, "rb") as f:
                     f.seek(read)
@@ -156,15 +156,10 @@ def run(name, hold_up, lead):
                 os.kill(pid, signal.SIGKILL)
                 os.waitpid(pid, 0)
     finally:
-        for p in [proc] + helpers:
-            p.send_signal(signal.SIGCONT)
-            p.send_signal(signal.SIGTERM)
-            try:
-                p.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                p.kill()
-    log.seek(0)
-    said = log.read()
+        engine.stop()
+        for p in helpers:
+            end(p)
+    said = engine.said()
     starts = said.count("a sound starts")
     lost = [line for line in said.splitlines() if "cannot play" in line or "no sound file" in line]
     check(f"{name}: the bell's strokes", starts == 7 and not lost,
