@@ -15,7 +15,7 @@ mkdir -p "$work"
 
 case $target in
 profile) sources=("$src/classic/profile.cpp" "$src/classic/log.cpp" "$src/base/atomic_file.cpp"
-    "$src/base/log.cpp" "$src/base/text.cpp") ;;
+    "$src/base/log.cpp" "$src/base/program.cpp" "$src/base/text.cpp") ;;
 numbers) sources=("$src/startup/numbers.cpp") ;;
 *) echo "unknown target $target" >&2; exit 2 ;;
 esac

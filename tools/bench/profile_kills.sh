@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The profile writer and what it needs, in this layout or in the older one-folder layout.
 shopt -s nullglob
-sources=("$src"/{platform,classic,base}/{profile,atomic_file,log,text}.cpp)
+sources=("$src"/{platform,classic,base}/{profile,atomic_file,log,program,text}.cpp)
 shopt -u nullglob
 # shellcheck disable=SC2046
 g++ -std=c++20 -O2 -fPIC -I"$src" "$here/profile_writer.cpp" "${sources[@]}" \
