@@ -11,9 +11,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/tintalex-kills-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 # The profile writer and what it needs, in this layout or in the older one-folder layout.
-shopt -s nullglob
-sources=("$src"/{platform,classic,base}/{profile,atomic_file,log,program,text}.cpp)
-shopt -u nullglob
+sources=()
+for file in "$src"/{platform,classic,base}/{profile,atomic_file,log,program,text}.cpp; do
+    [[ -e $file ]] && sources+=("$file")
+done
 # shellcheck disable=SC2046
 g++ -std=c++20 -O2 -fPIC -I"$src" "$here/profile_writer.cpp" "${sources[@]}" \
     $(pkg-config --cflags --libs Qt6Core) -o "$work/writer"
