@@ -51,7 +51,14 @@ InstanceServer::InstanceServer(const std::filesystem::path& path, Handler handle
     checker->start(limits_.check);
 }
 
-InstanceServer::~InstanceServer() = default;
+InstanceServer::~InstanceServer()
+{
+    // The server deletes the connections it still holds, and each says it was disconnected:
+    // none may reach back into this object, whose members are going.
+    for (QLocalSocket* peer : peers_)
+        peer->disconnect(this);
+    server_.reset();
+}
 
 bool InstanceServer::listening() const { return server_->isListening(); }
 
