@@ -75,7 +75,7 @@ void Form3::Timer1_Timer()
 
     if (const int n = alarmAt(snapshot.hour, snapshot.minute); n != 0) {
         alarmomo(n);
-        suppress(snapshot);
+        suppress();
         return;
     }
 
@@ -84,17 +84,17 @@ void Form3::Timer1_Timer()
     if (minuteNow() == 0) {
         if (chimeMaySound())
             tintalexHeure();
-        suppress(state_.services.clock.now());
+        suppress();
     }
     if (minuteNow() == 30 && settings.cardemis == 1) {
         if (chimeMaySound())
             tintalexDEMI(settings.sondemis);
-        suppress(state_.services.clock.now());
+        suppress();
     }
     if ((minuteNow() == 15 || minuteNow() == 45) && settings.carquarts == 1) {
         if (chimeMaySound())
             tintalexDEMI(settings.sonquarts);
-        suppress(state_.services.clock.now());
+        suppress();
     }
 }
 
@@ -108,10 +108,11 @@ int Form3::alarmAt(int hour, int minute) const
     return 0;
 }
 
-void Form3::suppress(const base::TimeOfDay& sounded)
+void Form3::suppress()
 {
     Timer1.setInterval(kSuppressionInterval);
-    waitBegan_ = sounded.hour * 60 + sounded.minute;
+    const base::TimeOfDay now = state_.services.clock.now();
+    waitBegan_ = now.hour * 60 + now.minute;
 }
 
 int Form3::skippedMinute(const base::TimeOfDay& now)

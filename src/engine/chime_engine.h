@@ -72,8 +72,8 @@ private:
     int minuteNow() const;
     // The first active alarm set for hour:minute, 0 when none is.
     int alarmAt(int hour, int minute) const;
-    // Starts the wait after something sounded in the minute of `sounded`.
-    void suppress(const base::TimeOfDay& sounded);
+    // Starts the wait after something sounded in the present minute.
+    void suppress();
     // On the first tick after a wait: the minute of the day the wait stepped over without a
     // tick, or -1. Asked once per wait.
     int skippedMinute(const base::TimeOfDay& now);
