@@ -42,7 +42,9 @@ SoundTimeline::Placement SoundTimeline::place(Clock::time_point asked, std::int6
     // As soon as the lead allows, and never past the latest start.
     const std::int64_t soonest = first
         + std::min<std::int64_t>(lead_, frameCount(kLatest - waited));
-    if (!anchor_ || asked < lastAsked_ || asked - lastAsked_ > kRunGap)
+    // A sound still waiting when a later one was asked for stays in its run, placed by the
+    // same anchor: placing it afresh would push it past each buffer in turn until it dropped.
+    if (!anchor_ || asked - lastAsked_ > kRunGap)
         anchorAt(asked, soonest, now, first);
     lastAsked_ = std::max(lastAsked_, asked);
     std::int64_t target = anchor_->frame + frameCount(onGrid(asked - anchor_->asked));

@@ -143,4 +143,11 @@ void writeToneAs(const std::filesystem::path& file, double hertz, double seconds
     out << piece;
 }
 
+double secondsBehind(std::chrono::steady_clock::time_point since,
+                     const std::vector<std::int16_t>& samples)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count()
+        - static_cast<double>(samples.size()) / rate;
+}
+
 } // namespace soundtest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,13 @@ std::filesystem::path useDiskAudio();
 // The left channel of what was written so far; empty when the stream never opened.
 std::vector<std::int16_t> captured();
 void waitSeconds(double seconds);
+// How far SDL's disk driver fell behind the clock since the stream opened, at or after `since`:
+// it sleeps a buffer's length after writing each one, so a starved device thread writes fewer
+// frames than the time that passed. Timing is then rightly given up (sounds placed afresh or
+// dropped), and a test of timing can tell nothing.
+double secondsBehind(std::chrono::steady_clock::time_point since,
+                     const std::vector<std::int16_t>& samples);
+constexpr double tooFarBehind = 0.3;
 
 struct Span {
     double start; // seconds from the start of the stream

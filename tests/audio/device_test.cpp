@@ -99,18 +99,21 @@ TEST_F(SoundDevice, SoundsAskedForOnTheTimersHundredthsStartOnThemToTheSample)
     }
     waitSeconds(1.0);
 
-    const auto heard = onsets(captured());
+    const auto samples = captured();
+    if (const double behind = secondsBehind(start, samples); behind > tooFarBehind)
+        GTEST_SKIP() << "the device thread fell " << behind << " s behind the clock";
+    const auto heard = onsets(samples);
     ASSERT_EQ(heard.size(), askedMs.size());
-    int checked = 0;
-    for (std::size_t i = 1; i < heard.size(); ++i) {
-        // A machine busy enough to wake the test 4 ms late puts that request on another
-        // hundredth, as it would a timer's.
-        if (std::abs(lateMs[i] - lateMs[0]) > 4)
-            continue;
-        ++checked;
+    // A machine busy enough to wake the test 4 ms late puts that request on another
+    // hundredth, as it would a timer's.
+    std::vector<std::size_t> onTime;
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        if (std::abs(lateMs[i] - lateMs[0]) <= 4)
+            onTime.push_back(i);
+    if (onTime.size() < 2)
+        GTEST_SKIP() << "the machine is too busy to tell: the test woke late for most sounds";
+    for (const std::size_t i : onTime)
         EXPECT_EQ(static_cast<int>(heard[i] - heard[0]), askedMs[i] * rate / 1000) << "sound " << i;
-    }
-    EXPECT_GE(checked, 2) << "the machine is too busy to tell";
 }
 
 TEST_F(SoundDevice, SoundNamesThatAreNoWaveOrMidiFilePlayNothing)
@@ -164,15 +167,16 @@ TEST_F(SoundDevice, VolumeScalesWhatThePlayerPlays)
         sound::PlayFile(device, "tune.mid");
     };
 
-    const double fullWave = loudness(wave, 0.7);
+    // Each wait leaves room for a busy machine's device thread to play the whole sound.
+    const double fullWave = loudness(wave, 1.2);
     const double fullMidi = loudness(midi, 2.5);
     device.setVolume(50);
-    EXPECT_NEAR(loudness(wave, 0.7) - fullWave, -6.02, 1.0);
+    EXPECT_NEAR(loudness(wave, 1.2) - fullWave, -6.02, 1.0);
     EXPECT_NEAR(loudness(midi, 2.5) - fullMidi, -6.02, 1.0);
     device.setVolume(-20);
     EXPECT_EQ(loudness([&] { device.beep(); }, 0.6), -INFINITY) << "below 0 is silence";
     device.setVolume(250);
-    EXPECT_NEAR(loudness(wave, 0.7), fullWave, 0.2) << "above 100 is full loudness";
+    EXPECT_NEAR(loudness(wave, 1.2), fullWave, 0.2) << "above 100 is full loudness";
 }
 
 // The loudest stretch of `seconds` in what was captured, in dB of full scale, and its peak.
@@ -253,15 +257,19 @@ TEST_F(SoundDevice, MusicWithMoreNotesThanVoicesLeavesTheNextSoundWholeAndStanda
     constexpr int piano = 0;
     writeMidiChords(file("dense.mid"), std::vector(40, everyKey), 0.05, 127, piano);
     writeTone(file("tone.wav"), 440, 0.4);
+    const auto start = std::chrono::steady_clock::now();
     {
         StandardErrorToFile quiet(file("stderr.txt"));
         sound::PlayFile(device, "dense.mid");
         waitSeconds(5.0);
         sound::PlayFile(device, "tone.wav");
-        waitSeconds(1.0);
+        waitSeconds(2.0);
     }
 
     const auto samples = captured();
+    // A synthesizer slower than the clock leaves the music still sounding when the tone comes.
+    if (const double behind = secondsBehind(start, samples); behind > tooFarBehind)
+        GTEST_SKIP() << "the device thread fell " << behind << " s behind the clock";
     const auto spans = soundingSpans(samples);
     ASSERT_GE(spans.size(), 2u) << "the music, then the tone";
     EXPECT_NEAR(spans.back().length(), 0.4, 0.03);

@@ -155,4 +155,28 @@ TEST(SoundTimeline, SoundsSecondsApartStartANewRun)
     EXPECT_NEAR(delay, static_cast<double>(*one) / rate, 0.1);
 }
 
+TEST(SoundTimeline, ASoundAskedForBeforeTheLastOneStartedKeepsItsPlace)
+{
+    // Requests closer together than the lead: the first still waits for its buffer when the
+    // second is asked for, and each buffer places both.
+    constexpr int frames = 1024;
+    SoundTimeline timeline{rate, lead};
+    const Clock::time_point start = Clock::time_point(1h);
+    const std::vector<Clock::duration> asked = {0ms, 50ms};
+    std::vector<std::optional<std::int64_t>> startedAt(asked.size());
+    for (std::int64_t first = 0; first < rate; first += frames) {
+        const auto now = start + std::chrono::nanoseconds(first * 1'000'000'000 / rate);
+        for (std::size_t i = 0; i < asked.size(); ++i) {
+            if (startedAt[i] || now < start + asked[i])
+                continue;
+            const auto placement = timeline.place(start + asked[i], first, frames, now);
+            ASSERT_NE(placement.kind, SoundTimeline::Placement::Drop) << "sound " << i;
+            if (placement.kind == SoundTimeline::Placement::Start)
+                startedAt[i] = first + placement.offset;
+        }
+    }
+    ASSERT_TRUE(startedAt[0] && startedAt[1]);
+    EXPECT_EQ(*startedAt[1] - *startedAt[0], rate / 20);
+}
+
 } // namespace
