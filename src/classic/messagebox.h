@@ -10,6 +10,8 @@ inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
+// Beyond the classic buttons: an alarm put off for a while, answered from its notification.
+inline constexpr int IDSNOOZE = 100;
 
 // Style numbers: buttons in the low nibble, icon in the next, 4096 for system-modal.
 inline constexpr int MB_OK = 0;
@@ -23,6 +25,8 @@ inline constexpr int MB_ICONEXCLAMATION = 48;
 inline constexpr int MB_ICONINFORMATION = 64;
 inline constexpr int MB_ICONS = 0xF0;
 inline constexpr int MB_SYSTEMMODAL = 4096;
+// Beyond the classic styles: the box may also be answered IDSNOOZE.
+inline constexpr int MB_SNOOZE = 0x10000000;
 
 // Receives the button that closed a box opened with MessageBox::open.
 using BoxAnswer = std::function<void(int button)>;

@@ -19,6 +19,13 @@ namespace {
 constexpr char kStopQuestion[] = "Désactiver/Stop Horlobronzix ?";
 constexpr char kStopTitle[] = "Horlobronzix";
 
+constexpr int kSecondsADay = 24 * 60 * 60;
+
+int secondOfDay(const base::TimeOfDay& time)
+{
+    return (time.hour * 60 + time.minute) * 60 + time.second;
+}
+
 // Hours on a twelve-hour dial: 0 and 12 strike twelve, 13 to 23 strike 1 to 11.
 std::int16_t dialHour(int hour)
 {
@@ -38,6 +45,7 @@ Form3::Form3(startup::ProgramState& state)
     base::setCurrentFolder(base::programFolder());
     Timer1.setInterval(kPollInterval);
     Timer2.setInterval(0);
+    snoozedUntil_.fill(-1);
 }
 
 void Form3::unloadSteps()
@@ -62,6 +70,13 @@ void Form3::Timer1_Timer()
         // Answered Yes at once: the engine is going, nothing more sounds.
         if (!state_.forms.isLoaded(startup::FormId::Form3))
             return;
+    }
+
+    // A put-off alarm takes its minute as its own firing did.
+    if (const int n = takeDueSnooze(snapshot); n != 0) {
+        alarmomo(n);
+        suppress();
+        return;
     }
 
     // The wait after a sound ends past a whole minute when it began late in its minute: that
@@ -150,12 +165,35 @@ void Form3::alarmomo(int lequel)
         return;
     alarmBoxOpen_[lequel] = true;
     QPointer<Form3> self(this);
-    state_.services.messageBox.open(alarm.nom,
-                                    classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL, title,
-                                    [self, lequel](int) {
-                                        if (self)
-                                            self->alarmBoxOpen_[lequel] = false;
-                                    });
+    state_.services.messageBox.open(
+        alarm.nom, classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL | classic::MB_SNOOZE,
+        title, [self, lequel](int answer) {
+            if (!self)
+                return;
+            self->alarmBoxOpen_[lequel] = false;
+            if (answer == classic::IDSNOOZE)
+                self->snooze(lequel);
+        });
+}
+
+void Form3::snooze(int lequel)
+{
+    snoozedUntil_[lequel] = (secondOfDay(state_.services.clock.now()) + kSnoozeSeconds)
+        % kSecondsADay;
+}
+
+int Form3::takeDueSnooze(const base::TimeOfDay& now)
+{
+    for (int n = 1; n <= startup::kAlarmCount; ++n) {
+        const int until = snoozedUntil_[n];
+        // Due from its second on; the half day after it tells a time gone by from one to come.
+        if (until >= 0
+            && (secondOfDay(now) - until + kSecondsADay) % kSecondsADay < kSecondsADay / 2) {
+            snoozedUntil_[n] = -1;
+            return n;
+        }
+    }
+    return 0;
 }
 
 void Form3::tintalexHeure()

@@ -26,6 +26,9 @@ inline constexpr int kCuckooInterval = 750;
 // tell a wrong time.
 inline constexpr std::chrono::milliseconds kLatestStroke{1000};
 
+// How long an alarm put off from its box waits before it fires again.
+inline constexpr int kSnoozeSeconds = 10 * 60;
+
 inline constexpr char kBellStroke[] = "cloche1.wav";
 inline constexpr char kCuckooCall[] = "coucou1.wav";
 
@@ -50,7 +53,8 @@ public:
 
     // Fires alarm lequel (1 to 10): its sound, then its message box when it has one. The box
     // waits on its own while the clock goes on; an alarm whose box still waits opens no
-    // second one.
+    // second one. Put off from its box, the alarm fires again kSnoozeSeconds later, as often
+    // as it is put off; that lives in memory only.
     void alarmomo(int lequel);
     // Starts the hour chime; the strokes follow on Timer2.
     void tintalexHeure();
@@ -77,6 +81,9 @@ private:
     // On the first tick after a wait: the minute of the day the wait stepped over without a
     // tick, or -1. Asked once per wait.
     int skippedMinute(const base::TimeOfDay& now);
+    void snooze(int lequel);
+    // The first put-off alarm whose time has come, 0 when none is; it is put off no more.
+    int takeDueSnooze(const base::TimeOfDay& now);
 
     startup::ProgramState& state_;
     // Boxes of ours that wait for an answer: nothing asks twice while the first one waits.
@@ -84,6 +91,8 @@ private:
     std::array<bool, startup::kAlarmCount + 1> alarmBoxOpen_{};
     // The minute of the day in which the present wait began; -1 when none did.
     int waitBegan_ = -1;
+    // For each alarm put off, the second of the day it fires again; -1 when it is not.
+    std::array<int, startup::kAlarmCount + 1> snoozedUntil_;
 };
 
 } // namespace engine

@@ -130,8 +130,8 @@ TEST_F(EngineTest, AlarmPlaysItsSoundAndShowsItsNameUnderItsTime)
 
     EXPECT_EQ(sounds(), (Sounds{"wave:tea.wav", "beep", "beep", "beep"}));
     ASSERT_EQ(program.box.shown.size(), 3u);
-    const int style = classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL;
-    EXPECT_EQ(style, 4144);
+    const int style = classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL | classic::MB_SNOOZE;
+    EXPECT_EQ(style & ~classic::MB_SNOOZE, 4144);
     EXPECT_EQ(program.box.shown[0].text, "Tea");
     EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  7:5");
     EXPECT_EQ(program.box.shown[0].style, style);
@@ -375,4 +375,32 @@ TEST_F(EngineTest, AnAlarmInTheMinuteTheWaitSteppedOverSoundsOnceAtTheFirstTickA
             EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  9:31");
         }
     }
+}
+
+TEST_F(EngineTest, AnAlarmPutOffFromItsBoxFiresAgainTenMinutesLaterAsOftenAsItIsPutOff)
+{
+    loadAlarms("NomAlarm5=bed\nHeureAlarm5=23\nMinuteAlarm5=52\nActifAlarm5=1\nMessageAlarm5=1\n"
+               "SonAlarm5=bed.wav\n");
+    program.box.leaveOpen = true;
+    // Each box is answered on the tick that opened it: put off twice, over midnight too, each
+    // time ten minutes from the answer; then answered OK, and it stays quiet.
+    const struct {
+        int h, m, s;
+        int answer; // to the box the tick opened; 0: none opened
+    } ticks[] = {{23, 52, 30, classic::IDSNOOZE}, {0, 2, 29, 0},
+                 {0, 2, 31, classic::IDSNOOZE},   {0, 12, 30, 0},
+                 {0, 12, 32, classic::IDOK},      {0, 22, 40, 0}};
+    for (const auto& tick : ticks) {
+        program.clock.set(tick.h, tick.m, tick.s);
+        engine().Timer1.setInterval(kPollInterval);
+        engine().Timer1_Timer();
+        ASSERT_EQ(program.box.waiting.size(), tick.answer != 0 ? 1u : 0u)
+            << tick.h << ":" << tick.m;
+        if (tick.answer != 0)
+            program.box.answerOldest(tick.answer);
+    }
+    EXPECT_EQ(sounds(), (Sounds(3, "wave:bed.wav")));
+    ASSERT_EQ(program.box.shown.size(), 3u);
+    for (const auto& shown : program.box.shown) // under the alarm's own time
+        EXPECT_EQ(shown.title, "HORLOBRONZIX  23:52");
 }
