@@ -16,6 +16,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace desktop {
 
 namespace {
@@ -176,6 +180,40 @@ int answerOf(const QMessageBox& box)
     }
 }
 
+// The keys by which the notification's actions name the box's buttons.
+constexpr std::pair<QMessageBox::StandardButton, const char*> kActionKeys[] = {
+    {QMessageBox::Ok, "ok"},
+    {QMessageBox::Yes, "yes"},
+    {QMessageBox::No, "no"},
+    {QMessageBox::Cancel, "cancel"},
+};
+
+// The box's other face: a notification whose actions are its buttons, with their labels, and
+// whose click brings the box forward. An action answers the box as its button would, even in
+// the box's first moment: the person chose it in the notification. The box answered by any
+// means withdraws the notification, which goes with the box.
+void notifyFor(QMessageBox& box, const std::string& text)
+{
+    std::vector<NotificationAction> actions{{kDefaultAction, box.windowTitle().toStdString()}};
+    for (const auto& [which, key] : kActionKeys)
+        if (const QAbstractButton* button = box.button(which))
+            actions.push_back({key, button->text().remove('&').toStdString()});
+    auto notification = std::make_shared<DesktopNotification>(
+        box.windowTitle().toStdString(), text, actions, &box, [&box](const std::string& key) {
+            if (key == kDefaultAction) {
+                box.raise();
+                box.activateWindow();
+                return;
+            }
+            for (const auto& [which, name] : kActionKeys)
+                if (QAbstractButton* button = box.button(which); button && key == name) {
+                    button->setEnabled(true);
+                    button->click();
+                }
+        });
+    QObject::connect(&box, &QDialog::finished, &box, [notification] { notification->withdraw(); });
+}
+
 } // namespace
 
 QtMessageBox::QtMessageBox(std::string applicationTitle)
@@ -192,7 +230,7 @@ int QtMessageBox::show(const std::string& text, int style, const std::string& ti
     const QString shownTitle = QString::fromUtf8(title.empty() ? applicationTitle_ : title);
     dressBox(box, text, style, shownTitle);
     if (style & classic::MB_SYSTEMMODAL)
-        notifyDesktop(applicationTitle_, shownTitle.toStdString(), text);
+        notifyFor(box, text);
     box.exec();
     return answerOf(box);
 }
@@ -213,7 +251,7 @@ void QtMessageBox::open(const std::string& text, int style, const std::string& t
     });
     box->show();
     if (style & classic::MB_SYSTEMMODAL)
-        notifyDesktop(applicationTitle_, shownTitle.toStdString(), text);
+        notifyFor(*box, text);
 }
 
 } // namespace desktop

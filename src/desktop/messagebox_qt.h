@@ -9,7 +9,8 @@ namespace desktop {
 // The real box, on Qt widgets. A box with an empty title carries applicationTitle. A box
 // shown while one of the program's windows is active belongs to that window. A system-modal
 // box also goes to the desktop's notification service, where there is one, as a window on top
-// may hide the box (and a Wayland desktop puts nothing on top).
+// may hide the box (and a Wayland desktop puts nothing on top): the notification's actions
+// answer the box, and the box answered withdraws the notification.
 class QtMessageBox final : public classic::MessageBox {
 public:
     explicit QtMessageBox(std::string applicationTitle);

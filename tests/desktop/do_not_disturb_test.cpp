@@ -97,7 +97,7 @@ TEST(DesktopDoNotDisturbDeathTest, ABusThatNeverAnswersHoldsUpNoChime)
         desktop::DesktopDoNotDisturb session(std::chrono::milliseconds(250));
         const auto began = std::chrono::steady_clock::now();
         const bool quiet = session.active() || session.active();
-        desktop::notifyDesktop("tintalex", "alarm", "07:00");
+        desktop::DesktopNotification("alarm", "07:00", {}, nullptr, {}).withdraw();
         const bool quick = std::chrono::steady_clock::now() - began < std::chrono::seconds(5);
         const bool ended = desktop::endSessionBus(std::chrono::milliseconds(100));
         std::_Exit(!quiet && quick && !ended ? 0 : 1);

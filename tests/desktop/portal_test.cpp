@@ -1,11 +1,10 @@
 #include "desktop/keys_portal.h"
-#include "private_env.h"
+#include "private_bus.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -70,60 +69,19 @@ private:
     }
 };
 
-// A private session bus for one test. It starts no services of its own: the machine's real
-// portal must not answer in the fake one's place.
-struct PrivateBus {
-    QProcess daemon;
-    QString address;
-    QStringList names;
-    PrivateBus()
-    {
-        const auto config = testenv::root() / "bus.conf";
-        testenv::writeFile(config, R"(<!DOCTYPE busconfig PUBLIC
- "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:tmpdir=/tmp</listen>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)");
-        daemon.start("dbus-daemon",
-                     {"--config-file=" + QString::fromStdString(config.string()), "--nofork",
-                      "--print-address=1"});
-        daemon.waitForReadyRead(10000);
-        address = QString::fromUtf8(daemon.readLine()).trimmed();
-    }
-    ~PrivateBus()
-    {
-        for (const QString& name : names)
-            QDBusConnection::disconnectFromBus(name);
-        daemon.kill();
-        daemon.waitForFinished();
-    }
-    QDBusConnection connect(const QString& name)
-    {
-        names << name;
-        return QDBusConnection::connectToBus(address, name);
-    }
-};
-
 struct PortalTest : ::testing::Test {
-    PrivateBus bus;
+    testenv::PrivateBus bus;
     QDBusConnection portalBus = bus.connect("portal");
     FakePortal portal{portalBus};
     StopKeys keys;
+    int presses = 0;
 
     void SetUp() override
     {
         qDBusRegisterMetaType<desktop::PortalShortcut>();
         qDBusRegisterMetaType<desktop::PortalShortcuts>();
-        ASSERT_TRUE(portalBus.isConnected()) << bus.address.toStdString();
-        keys.watch(true);
+        ASSERT_TRUE(portalBus.isConnected()) << bus.address().toStdString();
+        keys.watch(true, [this] { ++presses; });
     }
     void offerPortal()
     {
@@ -162,15 +120,14 @@ TEST_F(PortalTest, BindsTheStopShortcutAndHoldsItWhileActive)
     portal.emitKey("Activated", shortcut.session(), "other");
     QTest::qWait(200);
     EXPECT_FALSE(stopAsked(shortcut));
-    EXPECT_FALSE(keys.GetAsyncKeyState(classic::VK_F11) < 0) << "another session's key asked";
+    EXPECT_EQ(presses, 0) << "another session's key asked";
 
     portal.emitKey("Activated", shortcut.session());
     ASSERT_TRUE(QTest::qWaitFor([&] { return stopAsked(shortcut); }, 5000));
+    // A tap between two ticks is passed on as it comes.
+    EXPECT_EQ(presses, 1);
     portal.emitKey("Deactivated", shortcut.session());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !stopAsked(shortcut); }, 5000));
-    // A tap between two ticks still reaches the next one.
-    EXPECT_TRUE(keys.GetAsyncKeyState(classic::VK_F11) < 0
-                && keys.GetAsyncKeyState(classic::VK_CONTROL) < 0);
 }
 
 TEST_F(PortalTest, NoPortalOrARefusalLeavesTheKeysQuiet)

@@ -57,8 +57,11 @@ for ((i = 0; i < 100; i++)); do
     [[ -s $notes ]] && break
     sleep 0.1
 done
-expected=$(printf 'TINTALEX\tHORLOBRONZIX  7:31\tTea &amp; cake')
-grep -qxF "$expected" "$notes" || { cat "$notes" >&2; fail "no notification for the alarm"; }
+expected=$(printf 'notify\tHorlobronzix\tHORLOBRONZIX  7:31\tTea &amp; cake')
+cut -f1,3-5 "$notes" | grep -qxF "$expected" || {
+    cat "$notes" >&2
+    fail "no notification for the alarm"
+}
 pass "the alarm reaches the notification service"
 sleep 0.5
 keep_shot alarm

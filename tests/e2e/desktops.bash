@@ -25,7 +25,8 @@
 #   notification_standin FILE [--inhibited true|false]
 #                                 the stand-in notification service on the current session
 #                                 bus (as the user when a sway session runs); waits until it
-#                                 owns the name; records each Notify as app<TAB>summary<TAB>body
+#                                 owns the name; records each Notify as
+#                                 notify<TAB>id<TAB>app<TAB>summary<TAB>body<TAB>...
 #
 # Everything started here runs in a process group of its own and is stopped when the script
 # ends, whatever the exit path.

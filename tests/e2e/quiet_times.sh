@@ -12,9 +12,10 @@ work=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") python3 - "$bin" "$tools" "$work" <<'PY'
-import math, os, subprocess, sys, time
+import math, os, sys
 
 from engine_home import Engine, end, engine_home, played
+from notification_bus import bus_with_notifications
 from onsets import RATE, left_channel, onsets, sound_samples
 
 bin_dir, tools, work = sys.argv[1:4]
@@ -28,29 +29,6 @@ def stroke_starts(data):
     return [round(start / RATE, 2) for start in onsets(left_channel(data), bell)]
 
 
-def bus_with_notifications(root, inhibited):
-    """A private session bus and a notification service on it; returns the bus address and
-    the processes to end."""
-    daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                               "--address=unix:path=" + os.path.join(root, "bus"),
-                               "--print-address"], stdout=subprocess.PIPE, text=True,
-                              stderr=open(os.path.join(root, "bus.txt"), "w"))
-    address = daemon.stdout.readline().strip()
-    record = os.path.join(root, "notifications.txt")
-    service = subprocess.Popen([os.path.join(tools, "notification_standin"), record,
-                                "--inhibited", "true" if inhibited else "false"],
-                               env={**os.environ, "DBUS_SESSION_BUS_ADDRESS": address})
-    for _ in range(300):
-        if os.path.exists(record):
-            return address, [service, daemon]
-        if service.poll() is not None:
-            break
-        time.sleep(0.1)
-    for p in (service, daemon):
-        p.kill()
-    sys.exit("the notification stand-in did not take its name")
-
-
 def run_engine(name, keys, fake_start, bus=None, silent=False):
     """Runs the engine from fake_start with these [chimes] keys and returns what it played:
     for SILENT_WAIT seconds when silence is expected, else until its stream has closed."""
@@ -58,7 +36,7 @@ def run_engine(name, keys, fake_start, bus=None, silent=False):
     env, raw = engine_home(root, keys, fake_start)
     helpers = []
     if bus is not None:
-        address, helpers = bus_with_notifications(root, bus)
+        address, _, helpers = bus_with_notifications(tools, root, bus)
         env["DBUS_SESSION_BUS_ADDRESS"] = address
     try:
         with Engine(bin_dir, root, env) as engine:
