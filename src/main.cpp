@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -66,29 +67,40 @@ int runProgram(int& argc, char** argv, const std::string& line)
         // Connected early, so the bus is there when the first chime asks it.
         desktop::connectSessionBus();
         auto engine = std::make_unique<engine::Form3>(state);
-        keys.watchWhileAlive(engine->object());
+        engine::Form3* form = engine.get();
+        keys.watchWhileAlive(engine->object(), [form] { form->stopKeysPressed(); });
         if (state.settings.icone != 0)
             new windows::PanelIcon(
-                state, [&keys] { keys.requestStop(); }, engine->object());
+                state, [form] { form->stopRequested(); }, engine->object());
         return engine;
     });
 
     const auto programPath = base::programFolder() / base::programFileName();
     const auto socketPath = base::instanceFilePath(programPath, ".socket");
-    base::SingleInstance instance(programPath);
+    std::optional<base::SingleInstance> instance;
+    const auto anotherInstanceRuns = [&instance, &programPath] {
+        instance.emplace(programPath);
+        return instance->alreadyRunning();
+    };
     const auto askRunning = [&socketPath](base::InstanceRequest request) {
         return base::askRunningInstance(socketPath, request);
     };
-    if (!startup::Main(state, line, instance.alreadyRunning(), askRunning))
+    if (!startup::Main(state, line, anotherInstanceRuns, askRunning))
         return 0;
     if (state.forms.empty())
         return 0;
     // Only the instance that holds the lock gets here, so the socket is its own.
-    base::InstanceServer laterStarts(socketPath, [&state, &keys](base::InstanceRequest request) {
-        if (request == base::InstanceRequest::Stop)
-            keys.requestStop();
-        else
+    base::InstanceServer laterStarts(socketPath, [&state](base::InstanceRequest request) {
+        if (request == base::InstanceRequest::Raise) {
             startup::BringWindowsForward(state);
+            return true;
+        }
+        // Only a running engine has a stop question; without one, the asking start says that
+        // no clock runs.
+        auto* engine = state.forms.find<engine::Form3>(startup::FormId::Form3);
+        if (engine)
+            engine->stopRequested();
+        return engine != nullptr;
     });
     return QApplication::exec();
 }

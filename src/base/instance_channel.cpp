@@ -19,6 +19,9 @@ namespace {
 
 constexpr int kWaitMs = 3000;
 constexpr qint64 kLongestLine = 16;
+// The running instance's word on a request.
+constexpr char kTaken[] = "ok\n";
+constexpr char kRefused[] = "no\n";
 
 QByteArray lineOf(InstanceRequest request)
 {
@@ -147,12 +150,10 @@ void InstanceServer::read(QLocalSocket* peer)
     peers_.erase(std::find(peers_.begin(), peers_.end(), peer));
     peer->disconnect(this);
     connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    // The word goes out before the request runs: a stop question or a raised window must not
-    // keep the asking start waiting.
-    peer->write("ok\n");
+    const bool taken = handler_(stop ? InstanceRequest::Stop : InstanceRequest::Raise);
+    peer->write(taken ? kTaken : kRefused);
     peer->flush();
     peer->disconnectFromServer();
-    handler_(stop ? InstanceRequest::Stop : InstanceRequest::Raise);
 }
 
 bool askRunningInstance(const std::filesystem::path& path, InstanceRequest request)
@@ -167,7 +168,7 @@ bool askRunningInstance(const std::filesystem::path& path, InstanceRequest reque
     while (!socket.canReadLine())
         if (!socket.waitForReadyRead(kWaitMs))
             return false;
-    return socket.readLine() == "ok\n";
+    return socket.readLine() == kTaken;
 }
 
 } // namespace base

@@ -18,15 +18,17 @@ namespace base {
 
 // What a later start of the program asks of the instance that runs.
 enum class InstanceRequest {
-    Stop, // ask the stop question at the next tick, as if Ctrl+F11 were held
+    Stop, // ask the stop question now, as if Ctrl+F11 were held
     Raise, // bring the open windows forward
 };
 
 // The running instance's ear for later starts: a local socket at path, in the user's private
-// runtime folder beside the instance lock. Only processes of the same user are heard.
+// runtime folder beside the instance lock. Only processes of the same user are heard. The
+// handler starts what is asked and returns at once, true when it took the request: the asking
+// start waits for that word, and says itself what a refusal means.
 class InstanceServer final : public QObject {
 public:
-    using Handler = std::function<void(InstanceRequest)>;
+    using Handler = std::function<bool(InstanceRequest)>;
     struct Limits {
         // Well above the fifty starts that may ask at once, far below the descriptors a
         // process has: the oldest unanswered connection makes room for a new one, so idle
@@ -68,7 +70,7 @@ private:
 };
 
 // From a later start: hands request to the instance listening at path and waits for its
-// word that it took it; false when no instance answered.
+// word; false when no instance answered or the one that did could not take it.
 bool askRunningInstance(const std::filesystem::path& path, InstanceRequest request);
 
 } // namespace base

@@ -147,7 +147,7 @@ void PortalStopKeys::onActivated(const QDBusMessage& signal)
     if (!isOurs(signal))
         return;
     held_ = true;
-    keys_.requestStop();
+    keys_.reportPress();
 }
 
 void PortalStopKeys::onDeactivated(const QDBusMessage& signal)

@@ -25,8 +25,8 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& s
 // The stop shortcut through the desktop portal's global shortcuts (Wayland desktops that have
 // it: KDE Plasma, recent GNOME, Hyprland). It opens a session, binds "stop" with Ctrl+F11 as
 // the wished-for keys (the desktop may let the user choose others), and then holds the keys
-// down between the shortcut's activation and deactivation. An activation also counts as a
-// stop request, since some desktops deactivate at once and a tap would slip between two ticks.
+// down between the shortcut's activation and deactivation. An activation is reported as a press
+// at once, since some desktops deactivate at once and a tap would slip between two ticks.
 // With no portal, or one without global shortcuts, it stays quiet: /STOP still works.
 class PortalStopKeys final : public QObject, public KeySource {
     Q_OBJECT

@@ -41,7 +41,7 @@ unsigned numLockMask(::Display* display)
 
 } // namespace
 
-X11StopKeys::X11StopKeys() : display_(XOpenDisplay(nullptr))
+X11StopKeys::X11StopKeys(StopKeys& keys) : keys_(keys), display_(XOpenDisplay(nullptr))
 {
     ::Display* display = xdisplay(display_);
     if (!display) {
@@ -103,6 +103,7 @@ void X11StopKeys::readEvents()
             continue;
         const bool pressed = event.type == KeyPress;
         const unsigned code = event.xkey.keycode;
+        const bool wereDown = f11Down_ && controlDown_;
         if (code == f11_) {
             f11Down_ = pressed;
             // Only a press with Ctrl down reaches this grab; after the release the keyboard is
@@ -113,6 +114,8 @@ void X11StopKeys::readEvents()
             controlDown_ = pressed;
         }
         qCDebug(logKeys) << "key" << code << (pressed ? "pressed" : "released");
+        if (!wereDown && f11Down_ && controlDown_)
+            keys_.reportPress();
     }
 }
 

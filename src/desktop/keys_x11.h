@@ -12,12 +12,13 @@ namespace desktop {
 
 // Ctrl+F11 on an X server, through a connection of its own. A passive grab takes the keys
 // from every other program and reports their presses and releases as they happen, so the
-// tick asks nothing of the server. When another program holds the grab, the keys are polled
-// from the server's keymap on every query instead (they then reach the focused program too).
-// Without an X display no key is ever down.
+// tick asks nothing of the server; each press of Ctrl+F11 is reported to keys as it comes.
+// When another program holds the grab, the keys are polled from the server's keymap on every
+// query instead (they then reach the focused program too). Without an X display no key is ever
+// down.
 class X11StopKeys final : public QObject, public KeySource {
 public:
-    X11StopKeys();
+    explicit X11StopKeys(StopKeys& keys);
     ~X11StopKeys() override;
     X11StopKeys(const X11StopKeys&) = delete;
     X11StopKeys& operator=(const X11StopKeys&) = delete;
@@ -29,6 +30,7 @@ private:
     bool grab();
     void readEvents();
 
+    StopKeys& keys_;
     void* display_ = nullptr; // the X connection, kept out of this header
     std::unique_ptr<QSocketNotifier> notifier_;
     unsigned f11_ = 0; // key codes

@@ -9,56 +9,37 @@
 
 namespace desktop {
 
-StopKeys::StopKeys(SourceFactory makeSource, std::chrono::milliseconds requestLife)
-    : makeSource_(std::move(makeSource)), requestLife_(requestLife)
-{}
+StopKeys::StopKeys(SourceFactory makeSource) : makeSource_(std::move(makeSource)) {}
 
 StopKeys::~StopKeys() = default;
 
-void StopKeys::watchWhileAlive(QObject& engine)
+void StopKeys::watchWhileAlive(QObject& engine, std::function<void()> pressed)
 {
-    watch(true);
+    watch(true, std::move(pressed));
     QObject::connect(&engine, &QObject::destroyed, [this] { watch(false); });
 }
 
-void StopKeys::watch(bool on)
+void StopKeys::watch(bool on, std::function<void()> pressed)
 {
     if (on == watching_)
         return;
     watching_ = on;
-    requestF11_ = requestControl_ = false;
+    pressed_ = on ? std::move(pressed) : nullptr;
     source_.reset();
     if (on && makeSource_)
         source_ = makeSource_(*this);
 }
 
-void StopKeys::requestStop()
+void StopKeys::reportPress()
 {
-    if (!watching_) {
-        qCDebug(logKeys) << "stop request with no engine running: ignored";
-        return;
-    }
-    qCDebug(logKeys) << "stop request: the next tick asks";
-    requestF11_ = requestControl_ = true;
-    requestedAt_ = std::chrono::steady_clock::now();
+    qCDebug(logKeys) << "Ctrl+F11 pressed";
+    if (watching_ && pressed_)
+        pressed_();
 }
 
 std::int16_t StopKeys::GetAsyncKeyState(int virtualKey)
 {
     constexpr auto kDown = static_cast<std::int16_t>(0x8000);
-    if ((requestF11_ || requestControl_)
-        && std::chrono::steady_clock::now() - requestedAt_ > requestLife_) {
-        qCDebug(logKeys) << "stop request not taken up in time: dropped";
-        requestF11_ = requestControl_ = false;
-    }
-    // Each key answers a request once, so the request lasts exactly one tick.
-    bool* requested = virtualKey == classic::VK_F11 ? &requestF11_
-        : virtualKey == classic::VK_CONTROL         ? &requestControl_
-                                                    : nullptr;
-    if (requested && *requested) {
-        *requested = false;
-        return kDown;
-    }
     return source_ && source_->down(virtualKey) ? kDown : 0;
 }
 
@@ -87,7 +68,7 @@ private:
 StopKeys::SourceFactory keySourceFor(const QString& platformName)
 {
     if (platformName == QLatin1String("xcb"))
-        return [](StopKeys&) { return std::make_unique<X11StopKeys>(); };
+        return [](StopKeys& keys) { return std::make_unique<X11StopKeys>(keys); };
     if (platformName.startsWith(QLatin1String("wayland")))
         return [](StopKeys& keys) { return std::make_unique<PortalOnceConnected>(keys); };
     return {};

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -21,38 +20,30 @@ public:
     virtual bool down(int virtualKey) = 0;
 };
 
-// The stop keys as the engine's tick asks them: down when the session's source says so, or
-// once after a request (a /STOP from another start, the panel icon's menu), as if both keys
-// had been held through the next tick.
+// The stop keys as the engine's tick asks them, from the session's source; a press the source
+// reports as it happens (an X11 grab, the portal's shortcut) is passed on at once, so the
+// question need not wait for the next tick.
 class StopKeys final : public classic::KeyState {
 public:
     using SourceFactory = std::function<std::unique_ptr<KeySource>(StopKeys&)>;
-    // A request the engine has not taken up within requestLife is dropped: the engine may be
-    // silenced and never ask, and a question popping up minutes later would be a surprise.
-    // The default outlasts the engine's longest wait between two ticks.
-    explicit StopKeys(SourceFactory makeSource = {},
-                      std::chrono::milliseconds requestLife = std::chrono::seconds(70));
+    explicit StopKeys(SourceFactory makeSource = {});
     ~StopKeys() override;
 
-    // Listens for the keys while engine lives.
-    void watchWhileAlive(QObject& engine);
-    void watch(bool on);
+    // Listens for the keys while engine lives, handing each press to pressed.
+    void watchWhileAlive(QObject& engine, std::function<void()> pressed);
+    void watch(bool on, std::function<void()> pressed = {});
     bool watching() const { return watching_; }
 
-    // Counts only while watching: with no engine, nobody would take it up.
-    void requestStop();
+    // From the source: Ctrl+F11 has just been pressed. Counts only while watching.
+    void reportPress();
 
     std::int16_t GetAsyncKeyState(int virtualKey) override;
 
 private:
     SourceFactory makeSource_;
     std::unique_ptr<KeySource> source_;
-    std::chrono::milliseconds requestLife_;
+    std::function<void()> pressed_;
     bool watching_ = false;
-    // The keys a pending request still has to answer "down" for, and when it came.
-    bool requestF11_ = false;
-    bool requestControl_ = false;
-    std::chrono::steady_clock::time_point requestedAt_;
 };
 
 // The source for a Qt platform: an X11 grab on xcb, the desktop portal on Wayland, none

@@ -65,7 +65,7 @@ void Form3::Timer1_Timer()
     const base::TimeOfDay snapshot = state_.services.clock.now();
 
     // Keys still held while the question waits ask nothing more.
-    if (stopKeysHeld() && !stopQuestionOpen_) {
+    if (stopKeysHeld()) {
         askToStop();
         // Answered Yes at once: the engine is going, nothing more sounds.
         if (!state_.forms.isLoaded(startup::FormId::Form3))
@@ -245,8 +245,18 @@ bool Form3::stopKeysHeld()
 
 int Form3::minuteNow() const { return state_.services.clock.now().minute; }
 
+void Form3::stopRequested() { askToStop(); }
+
+void Form3::stopKeysPressed()
+{
+    if (state_.settings.actifs != 1)
+        askToStop();
+}
+
 void Form3::askToStop()
 {
+    if (stopQuestionOpen_)
+        return;
     sound::CloseMidi(state_.services.sound);
     stopQuestionOpen_ = true;
     QPointer<Form3> self(this);

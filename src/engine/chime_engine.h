@@ -56,6 +56,13 @@ public:
     // second one. Put off from its box, the alarm fires again kSnoozeSeconds later, as often
     // as it is put off; that lives in memory only.
     void alarmomo(int lequel);
+    // A stop asked for from outside (a later start's /STOP, the panel's menu): the question
+    // comes at once, whatever the engine is doing, paused or waiting after a sound.
+    void stopRequested();
+    // Ctrl+F11 just pressed, as the session reports it: the question comes at once rather than
+    // at the next tick, except while the chimes are switched off, when the keys do nothing.
+    void stopKeysPressed();
+
     // Starts the hour chime; the strokes follow on Timer2.
     void tintalexHeure();
     // Plays one sound text: the beep keyword or a file.
@@ -70,8 +77,8 @@ private:
     bool stopKeysHeld();
     // False in quiet hours, on a quiet weekend or while the desktop asks for quiet.
     bool chimeMaySound();
-    // Asks whether to stop; a Yes, whenever it comes, shows the welcome window and unloads
-    // the engine.
+    // Asks whether to stop, unless the question waits already; a Yes, whenever it comes, shows
+    // the welcome window and unloads the engine.
     void askToStop();
     int minuteNow() const;
     // The first active alarm set for hour:minute, 0 when none is.

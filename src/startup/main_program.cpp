@@ -69,15 +69,15 @@ StartMode ModeFromCommandLine(const std::string& commandLine)
     return StartMode::Engine;
 }
 
-bool Main(ProgramState& state, const std::string& commandLine, bool anotherInstanceRuns,
-          const AskRunningInstance& askRunning)
+bool Main(ProgramState& state, const std::string& commandLine,
+          const TakeInstanceLock& anotherInstanceRuns, const AskRunningInstance& askRunning)
 {
     const auto ask = [&askRunning](base::InstanceRequest request) {
         return askRunning && askRunning(request);
     };
     if (ModeFromCommandLine(commandLine) == StartMode::Stop) {
         // The lock is not asked: only the running instance's answer tells that a clock took
-        // the request.
+        // the request, and the box below must not hold the lock while it waits.
         if (!ask(base::InstanceRequest::Stop)) {
             qCDebug(logProcess) << "/STOP: no running clock took the request";
             state.services.messageBox.show("Horlobronzix n'est pas en cours de fonctionnement ! / "
@@ -86,7 +86,7 @@ bool Main(ProgramState& state, const std::string& commandLine, bool anotherInsta
         }
         return false;
     }
-    if (anotherInstanceRuns) {
+    if (anotherInstanceRuns()) {
         qCDebug(logProcess) << "another clock runs: it is asked to bring its windows forward";
         // First, so the box comes up in front of the windows it brought forward.
         ask(base::InstanceRequest::Raise);

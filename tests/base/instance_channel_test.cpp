@@ -43,10 +43,14 @@ void leaveDeadSocket()
 
 } // namespace
 
-TEST(InstanceChannel, TheRunningInstanceTakesEachRequest)
+TEST(InstanceChannel, TheRunningInstanceTakesEachRequestOrSaysItCannot)
 {
     std::vector<base::InstanceRequest> heard;
-    base::InstanceServer server(socketPath(), [&](InstanceRequest r) { heard.push_back(r); });
+    bool canStop = true;
+    base::InstanceServer server(socketPath(), [&](InstanceRequest r) {
+        heard.push_back(r);
+        return r != InstanceRequest::Stop || canStop;
+    });
     ASSERT_TRUE(server.listening());
     struct stat info {};
     ASSERT_EQ(::stat(socketPath().c_str(), &info), 0);
@@ -55,19 +59,26 @@ TEST(InstanceChannel, TheRunningInstanceTakesEachRequest)
     EXPECT_TRUE(ask(base::InstanceRequest::Stop));
     EXPECT_TRUE(ask(base::InstanceRequest::Raise));
     EXPECT_EQ(heard, (std::vector{base::InstanceRequest::Stop, base::InstanceRequest::Raise}));
+    // An instance with nothing to stop says so, and the asking start hears it as no answer.
+    canStop = false;
+    EXPECT_FALSE(ask(base::InstanceRequest::Stop));
+    EXPECT_EQ(heard.size(), 3u);
 }
 
 TEST(InstanceChannel, NoInstanceOrALeftoverSocketAnswersNothing)
 {
     EXPECT_FALSE(ask(base::InstanceRequest::Stop));
     {
-        base::InstanceServer crashed(socketPath(), [](InstanceRequest) {});
+        base::InstanceServer crashed(socketPath(), [](InstanceRequest) { return true; });
     }
     leaveDeadSocket();
     EXPECT_FALSE(ask(base::InstanceRequest::Stop));
 
     int heard = 0;
-    base::InstanceServer next(socketPath(), [&](InstanceRequest) { ++heard; });
+    base::InstanceServer next(socketPath(), [&](InstanceRequest) {
+        ++heard;
+        return true;
+    });
     EXPECT_TRUE(next.listening()) << "a leftover socket file kept the next instance deaf";
     EXPECT_TRUE(ask(base::InstanceRequest::Stop));
     EXPECT_EQ(heard, 1);
@@ -76,7 +87,10 @@ TEST(InstanceChannel, NoInstanceOrALeftoverSocketAnswersNothing)
 TEST(InstanceChannel, AnythingButARequestIsRefused)
 {
     int heard = 0;
-    base::InstanceServer server(socketPath(), [&](InstanceRequest) { ++heard; });
+    base::InstanceServer server(socketPath(), [&](InstanceRequest) {
+        ++heard;
+        return true;
+    });
     for (const QByteArray& line : {QByteArray("STOP\n"), QByteArray("stop now\n"),
                                    QByteArray(4096, 'x'), QByteArray("raise")}) {
         QLocalSocket peer;
@@ -101,7 +115,10 @@ TEST(InstanceChannel, AnotherUserIsNotHeard)
     ::chmod(open.c_str(), 0777);
     const auto path = open / "tintalex.socket";
     int heard = 0;
-    base::InstanceServer server(path, [&](InstanceRequest) { ++heard; });
+    base::InstanceServer server(path, [&](InstanceRequest) {
+        ++heard;
+        return true;
+    });
     ::chmod(path.c_str(), 0777);
 
     const pid_t child = ::fork();
@@ -132,7 +149,12 @@ TEST(InstanceChannel, IdleConnectionsAreBoundedAndTimedOut)
     const base::InstanceServer::Limits limits{3, std::chrono::milliseconds(500),
                                               std::chrono::seconds(2)};
     base::InstanceServer server(
-        socketPath(), [&](InstanceRequest) { ++heard; }, limits);
+        socketPath(),
+        [&](InstanceRequest) {
+            ++heard;
+            return true;
+        },
+        limits);
     // Silent, or a request without its end of line: neither is a request.
     std::vector<std::unique_ptr<QLocalSocket>> idle;
     for (int i = 0; i < 12; ++i) {
@@ -161,7 +183,12 @@ TEST(InstanceChannel, ASocketRemovedOrReplacedIsListenedOnAgain)
     const base::InstanceServer::Limits limits{100, std::chrono::seconds(5),
                                               std::chrono::milliseconds(100)};
     base::InstanceServer server(
-        socketPath(), [&](InstanceRequest) { ++heard; }, limits);
+        socketPath(),
+        [&](InstanceRequest) {
+            ++heard;
+            return true;
+        },
+        limits);
     const std::vector<std::pair<const char*, std::function<void()>>> cases{
         {"removed", [] { std::filesystem::remove(socketPath()); }},
         {"replaced by a dead socket", leaveDeadSocket},

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 
 using namespace desktop;
 
@@ -26,31 +25,20 @@ bool tickSeesStop(desktop::StopKeys& keys)
 
 } // namespace
 
-TEST(StopKeys, ARequestCountsForOneTickWhileTheEngineRuns)
+TEST(StopKeys, APressIsPassedOnAtOnceOnlyWhileTheEngineRuns)
 {
+    int presses = 0;
     desktop::StopKeys keys;
-    keys.requestStop(); // no engine: nobody would take it up
-    keys.watch(true);
-    EXPECT_FALSE(tickSeesStop(keys));
-
-    keys.requestStop();
-    keys.requestStop(); // twice before a tick is still one question
-    EXPECT_TRUE(tickSeesStop(keys));
-    EXPECT_FALSE(tickSeesStop(keys));
-
-    keys.requestStop();
-    keys.watch(false);
-    keys.watch(true);
-    EXPECT_FALSE(tickSeesStop(keys)) << "a request outlived the engine it was meant for";
-}
-
-TEST(StopKeys, ARequestNotTakenUpInTimeIsDropped)
-{
-    desktop::StopKeys keys({}, std::chrono::milliseconds(20));
-    keys.watch(true);
-    keys.requestStop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    EXPECT_FALSE(tickSeesStop(keys));
+    keys.reportPress(); // no engine: nobody would take it up
+    {
+        QObject engine;
+        keys.watchWhileAlive(engine, [&presses] { ++presses; });
+        keys.reportPress();
+        EXPECT_EQ(presses, 1);
+        EXPECT_FALSE(tickSeesStop(keys)) << "a press is no held key for the next tick";
+    }
+    keys.reportPress();
+    EXPECT_EQ(presses, 1) << "a press reached an engine that had gone";
 }
 
 TEST(StopKeys, TheSourceAnswersOnlyWhileTheEngineLives)
@@ -65,7 +53,7 @@ TEST(StopKeys, TheSourceAnswersOnlyWhileTheEngineLives)
     EXPECT_EQ(made, 0) << "the keys were taken before the engine ran";
     {
         QObject engine;
-        keys.watchWhileAlive(engine);
+        keys.watchWhileAlive(engine, {});
         EXPECT_TRUE(tickSeesStop(keys));
         EXPECT_TRUE(tickSeesStop(keys)) << "held keys count on every tick";
         held = false;

@@ -43,7 +43,11 @@ bool stopDown(desktop::X11StopKeys& keys)
 
 TEST_F(X11KeysTest, TheGrabSeesThePressAndTheRelease)
 {
-    desktop::X11StopKeys keys;
+    // Each hold is reported once as it begins, however long the key repeats.
+    int presses = 0;
+    desktop::StopKeys stopKeys;
+    stopKeys.watch(true, [&presses] { ++presses; });
+    desktop::X11StopKeys keys(stopKeys);
     ASSERT_TRUE(keys.grabbed());
     // With Caps Lock on the keys still count.
     for (const bool capsLock : {false, true}) {
@@ -53,6 +57,7 @@ TEST_F(X11KeysTest, TheGrabSeesThePressAndTheRelease)
         press(typist, "ctrl+F11");
         EXPECT_TRUE(QTest::qWaitFor([&] { return stopDown(keys); }, 5000))
             << "Caps Lock " << capsLock;
+        EXPECT_EQ(presses, capsLock ? 2 : 1);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !keys.down(classic::VK_F11); }, 10000));
         typist.waitForFinished();
     }
@@ -62,6 +67,7 @@ TEST_F(X11KeysTest, TheGrabSeesThePressAndTheRelease)
     typist.waitForFinished();
     QTest::qWait(100);
     EXPECT_FALSE(keys.down(classic::VK_F11));
+    EXPECT_EQ(presses, 2);
 }
 
 TEST_F(X11KeysTest, KeysHeldByAnotherProgramArePolled)
@@ -72,7 +78,8 @@ TEST_F(X11KeysTest, KeysHeldByAnotherProgramArePolled)
              GrabModeAsync, GrabModeAsync);
     XSync(other, False);
 
-    desktop::X11StopKeys keys;
+    desktop::StopKeys stopKeys;
+    desktop::X11StopKeys keys(stopKeys);
     EXPECT_FALSE(keys.grabbed());
     EXPECT_FALSE(stopDown(keys));
     QProcess typist;

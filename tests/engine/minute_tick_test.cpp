@@ -2,6 +2,7 @@
 
 #include "base/program.h"
 
+#include <functional>
 #include <tuple>
 
 using engine::kPollInterval;
@@ -329,6 +330,65 @@ TEST_F(EngineTest, StopQuestionAnsweredNoLateAsksAgainNextTime)
 
     engine().Timer1_Timer();
     EXPECT_EQ(program.box.shown.size(), 2u);
+}
+
+TEST_F(EngineTest, AStopRequestAsksAtOnceWhateverTheEngineIsDoing)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> states{
+        {"paused", [this] { state.settings.actifs = 1; }},
+        {"inside the wait after a sound",
+         [this] {
+             state.settings.cardemis = 1;
+             program.clock.set(9, 30, 0);
+             engine().Timer1_Timer();
+             ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+         }},
+        {"in quiet hours",
+         [this] {
+             state.settings.calmedebut = 22;
+             state.settings.calmefin = 7;
+             program.clock.set(23, 0, 0);
+         }},
+    };
+    for (const auto& [what, enter] : states) {
+        SCOPED_TRACE(what);
+        TearDown();
+        program.box.shown.clear();
+        state.settings = {};
+        program.box.leaveOpen = true;
+        state.forms.load(startup::FormId::Form3);
+        enter();
+        program.box.shown.clear();
+        program.sound.calls.clear();
+
+        engine().stopRequested();
+        engine().stopRequested(); // a second request while the question waits asks nothing
+        ASSERT_EQ(program.box.shown.size(), 1u);
+        EXPECT_EQ(program.box.shown[0].style, 4132);
+        EXPECT_EQ(sounds(), Sounds{"mci:close sequence"});
+        program.box.answerOldest(classic::IDYES);
+        EXPECT_FALSE(state.forms.isLoaded(startup::FormId::Form3));
+    }
+    EXPECT_EQ(welcomeShown, 3);
+}
+
+TEST_F(EngineTest, PressedStopKeysAskAtOnceExceptWhilePaused)
+{
+    program.box.leaveOpen = true;
+    state.settings.actifs = 1;
+    engine().stopKeysPressed();
+    EXPECT_TRUE(program.box.shown.empty()) << "the keys asked while the chimes were off";
+
+    state.settings.actifs = 0;
+    engine().stopKeysPressed();
+    ASSERT_EQ(program.box.shown.size(), 1u);
+    EXPECT_EQ(program.box.shown[0].text, "Désactiver/Stop Horlobronzix ?");
+    // Held on through the next tick, the keys ask nothing more while the question waits.
+    program.keys.down = {classic::VK_F11, classic::VK_CONTROL};
+    engine().Timer1_Timer();
+    EXPECT_EQ(program.box.shown.size(), 1u);
+    program.box.answerOldest(classic::IDNO);
+    EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
 }
 
 struct SkippedMinuteCase {

@@ -37,6 +37,10 @@ struct Program : fakes::FakeProgram {
     }
 };
 
+// The lock as a start finds it: free, or held by another instance.
+const TakeInstanceLock kFree = [] { return false; };
+const TakeInstanceLock kHeld = [] { return true; };
+
 } // namespace
 
 TEST(StartMode, WholeTrimmedUpperCasedLine)
@@ -71,7 +75,7 @@ TEST(Main, SecondInstanceShowsTheBoxAndReadsNothing)
 {
     Program p;
     testenv::writeFile(kSettingsFile, "[chimes]\nlangue=1\n");
-    EXPECT_FALSE(Main(p.state, "/START", true));
+    EXPECT_FALSE(Main(p.state, "/START", kHeld));
     ASSERT_EQ(p.box.shown.size(), 1u);
     EXPECT_EQ(p.box.shown[0].text,
               "Horlobronzix est déjà en cours de fonctionnement ! / "
@@ -84,27 +88,30 @@ TEST(Main, SecondInstanceShowsTheBoxAndReadsNothing)
 
 TEST(Main, StopAsksTheRunningInstanceAndOpensNothing)
 {
-    // The running instance's answer alone decides: the lock may say either.
-    for (bool running : {false, true})
-        for (bool answered : {false, true}) {
-            Program p;
-            std::vector<base::InstanceRequest> asked;
-            EXPECT_FALSE(Main(p.state, "/stop", running, [&](base::InstanceRequest r) {
-                asked.push_back(r);
-                return answered;
-            }));
-            EXPECT_EQ(asked, std::vector{base::InstanceRequest::Stop});
-            EXPECT_TRUE(p.log.empty());
-            if (answered) {
-                EXPECT_TRUE(p.box.shown.empty());
-                continue;
-            }
-            ASSERT_EQ(p.box.shown.size(), 1u);
-            EXPECT_EQ(p.box.shown[0].text,
-                      "Horlobronzix n'est pas en cours de fonctionnement ! / "
-                      "Horlobronzix is not running !");
-            EXPECT_EQ(p.box.shown[0].style, 48);
+    // The running instance's answer alone decides: one without an engine refuses, as none
+    // answers. The lock is never taken, so no clock started while the box waits is refused.
+    for (bool answered : {false, true}) {
+        Program p;
+        std::vector<base::InstanceRequest> asked;
+        bool lockTaken = false;
+        const TakeInstanceLock lock = [&lockTaken] { return lockTaken = true; };
+        EXPECT_FALSE(Main(p.state, "/stop", lock, [&](base::InstanceRequest r) {
+            asked.push_back(r);
+            return answered;
+        }));
+        EXPECT_FALSE(lockTaken);
+        EXPECT_EQ(asked, std::vector{base::InstanceRequest::Stop});
+        EXPECT_TRUE(p.log.empty());
+        if (answered) {
+            EXPECT_TRUE(p.box.shown.empty());
+            continue;
         }
+        ASSERT_EQ(p.box.shown.size(), 1u);
+        EXPECT_EQ(p.box.shown[0].text,
+                  "Horlobronzix n'est pas en cours de fonctionnement ! / "
+                  "Horlobronzix is not running !");
+        EXPECT_EQ(p.box.shown[0].style, 48);
+    }
 }
 
 TEST(Main, ASecondStartBringsTheRunningWindowsForwardThenShowsItsBox)
@@ -112,7 +119,7 @@ TEST(Main, ASecondStartBringsTheRunningWindowsForwardThenShowsItsBox)
     Program p;
     std::vector<std::string> order;
     p.box.whileOpen = [&] { order.emplace_back("box"); };
-    EXPECT_FALSE(Main(p.state, "/START", true, [&](base::InstanceRequest r) {
+    EXPECT_FALSE(Main(p.state, "/START", kHeld, [&](base::InstanceRequest r) {
         order.emplace_back(r == base::InstanceRequest::Raise ? "raise" : "stop");
         return true;
     }));
@@ -133,7 +140,7 @@ TEST(Main, BringWindowsForwardLeavesTheEngineHidden)
 TEST(Main, NoSettingsFileStartsTheEngineWithDefaults)
 {
     Program p;
-    EXPECT_TRUE(Main(p.state, "", false));
+    EXPECT_TRUE(Main(p.state, "", kFree));
     EXPECT_EQ(p.log, std::vector<std::string>{"load Form3"});
     EXPECT_EQ(p.state.settings.langue, 0);
     EXPECT_EQ(p.state.settings.carheures, 0);
@@ -150,7 +157,7 @@ TEST(Main, SwitchesOpenTheirWindows)
     for (auto [line, expected] :
          {std::pair{"/start", "show Form4"}, {"/SETUP", "show Form1"}, {"/About", "show Form5"}}) {
         Program p;
-        EXPECT_TRUE(Main(p.state, line, false));
+        EXPECT_TRUE(Main(p.state, line, kFree));
         EXPECT_EQ(p.log.back(), expected) << line;
         EXPECT_FALSE(p.state.forms.isLoaded(FormId::Form3));
     }
@@ -161,7 +168,7 @@ TEST(Main, TheDeviceStartsAtTheStoredVolumeInEveryMode)
     for (const char* line : {"", "/START", "/SETUP"}) {
         Program p;
         testenv::writeFile(kSettingsFile, "[chimes]\nvolume= 35\n");
-        Main(p.state, line, false);
+        Main(p.state, line, kFree);
         EXPECT_EQ(p.sound.volumesSet, std::vector<int>{35}) << line;
     }
 }
@@ -170,7 +177,7 @@ TEST(Main, EmptySoundsBecomeBeepInMemoryOnly)
 {
     Program p;
     testenv::writeFile(kSettingsFile, "[chimes]\nsonheures=\nsondemis=d.wav\nNomAlarm2=Tea\n");
-    Main(p.state, "", false);
+    Main(p.state, "", kFree);
     EXPECT_EQ(p.state.settings.sonheures, "beep");
     EXPECT_EQ(p.state.settings.sondemis, "d.wav");
     EXPECT_EQ(p.state.alarms[2].nom, "Tea");

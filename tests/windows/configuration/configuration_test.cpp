@@ -571,7 +571,7 @@ TEST_F(Configuration, GnomeButtonLeavesKeysAnotherShortcutHoldsAndSaysWhy)
 
 TEST_F(Configuration, SetupSwitchOpensTheWindowDirectly)
 {
-    ASSERT_TRUE(startup::Main(state, " /setup ", false));
+    ASSERT_TRUE(startup::Main(state, " /setup ", [] { return false; }));
     EXPECT_TRUE(loaded(FormId::Form1));
     EXPECT_FALSE(loaded(FormId::Form4));
 }
