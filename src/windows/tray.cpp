@@ -1,8 +1,7 @@
 #include "windows/tray.h"
 
 #include "base/program.h"
-#include "desktop/log.h"
-#include "desktop/session_bus.h"
+#include "desktop/panel_watch.h"
 #include "windows/common.h"
 
 #include <QAction>
@@ -39,13 +38,9 @@ PanelIcon::PanelIcon(startup::ProgramState& state, std::function<void()> askStop
 
 void PanelIcon::buildControls()
 {
-    icon_ = new QSystemTrayIcon(this);
-    const QString bell = QString::fromStdString((base::programFolder() / "cloche.png").string());
-    icon_->setIcon(QIcon::fromTheme(QStringLiteral("tintalex"), QIcon(bell)));
     menu_ = std::make_unique<QMenu>();
     stopItem_ = menu_->addAction(QString());
     welcomeItem_ = menu_->addAction(QString());
-    icon_->setContextMenu(menu_.get());
     refresher_ = new QTimer(this);
     refresher_->setTimerType(Qt::VeryCoarseTimer);
 }
@@ -64,11 +59,6 @@ void PanelIcon::connectHandlers(std::function<void()> askStop)
     connect(stopItem_, &QAction::triggered, this, [askStop = std::move(askStop)] { askStop(); });
     connect(welcomeItem_, &QAction::triggered, this,
             [this] { state_.forms.show(startup::FormId::Form4); });
-    // A left click on the bell offers the same menu.
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        if (r == QSystemTrayIcon::Trigger)
-            menu_->popup(QCursor::pos());
-    });
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { refresh(); });
     connect(refresher_, &QTimer::timeout, this, [this] { refresh(); });
 }
@@ -78,27 +68,34 @@ void PanelIcon::loadSteps()
     // The settings can change under it; once a minute keeps the tooltip true at little cost.
     refresher_->start(60 * 1000);
     refresh();
-    // Qt asks the session bus for the panel's watcher; the bus is connected on its own thread
-    // first, so a bus that never answers leaves the bell hidden rather than the engine held.
-    if (desktop::sessionBusExpected())
-        desktop::afterSessionBusAttempt(this, [this](bool) { showWhereAPanelTakesIt(); });
-    else
-        showWhereAPanelTakesIt();
+    // The panel is looked for on the session bus's thread, so a bus that never answers leaves
+    // the bell hidden rather than the engine held.
+    desktop::whenAPanelTakesIcons(this, [this] { showInThePanel(); });
 }
 
-void PanelIcon::showWhereAPanelTakesIt()
+void PanelIcon::showInThePanel()
 {
-    if (QSystemTrayIcon::isSystemTrayAvailable())
-        icon_->show();
-    else
-        qCDebug(logDesktop) << "no panel takes icons here: the bell stays hidden";
+    if (icon_)
+        return;
+    icon_ = new QSystemTrayIcon(this);
+    const QString bell = QString::fromStdString((base::programFolder() / "cloche.png").string());
+    icon_->setIcon(QIcon::fromTheme(QStringLiteral("tintalex"), QIcon(bell)));
+    icon_->setToolTip(toolTip_);
+    // The desktop shows the menu where it shows its panel's menus; a menu of our own at the
+    // pointer would be a loose window on Wayland, with an entry in the task bar.
+    icon_->setContextMenu(menu_.get());
+    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
+        if (r == QSystemTrayIcon::Trigger || r == QSystemTrayIcon::DoubleClick)
+            state_.forms.show(startup::FormId::Form4);
+    });
+    icon_->show();
 }
 
 PanelIcon::~PanelIcon() = default;
 
-bool PanelIcon::shown() const { return icon_->isVisible(); }
+bool PanelIcon::shown() const { return icon_ && icon_->isVisible(); }
 
-QString PanelIcon::toolTip() const { return icon_->toolTip(); }
+QString PanelIcon::toolTip() const { return toolTip_; }
 
 void PanelIcon::refresh()
 {
@@ -113,7 +110,9 @@ void PanelIcon::refresh()
                    .arg(next->minute, 2, 10, QLatin1Char('0'));
     else
         line = QString::fromUtf8(kSilent.in(langue));
-    icon_->setToolTip(QStringLiteral("Horlobronzix\n") + line);
+    toolTip_ = QStringLiteral("Horlobronzix\n") + line;
+    if (icon_)
+        icon_->setToolTip(toolTip_);
 }
 
 } // namespace windows

@@ -24,8 +24,9 @@ std::optional<base::TimeOfDay> nextChime(const startup::Settings& settings, base
 
 // The bell in the desktop's panel while the engine runs, the way back to a clock that shows
 // no window: its tooltip tells the next chime, its menu asks the stop question or shows the
-// welcome window. Made as a child of the engine, so it goes when the engine goes; shown only
-// where the session has a panel that takes icons.
+// welcome window, and a click on it shows the welcome window, as a panel item's main action.
+// Made as a child of the engine, so it goes when the engine goes; shown where the session has
+// a panel that takes icons, as soon as there is one.
 class PanelIcon final : public QObject {
 public:
     PanelIcon(startup::ProgramState& state, std::function<void()> askStop, QObject& engine);
@@ -41,13 +42,15 @@ private:
     void connectHandlers(std::function<void()> askStop);
     void loadSteps();
     void refresh();
-    void showWhereAPanelTakesIt();
+    // Made only once a panel takes it: Qt looks for the panel when its first icon is made.
+    void showInThePanel();
 
     startup::ProgramState& state_;
     std::unique_ptr<QMenu> menu_;
     QAction* stopItem_ = nullptr;
     QAction* welcomeItem_ = nullptr;
     QSystemTrayIcon* icon_ = nullptr;
+    QString toolTip_;
     QTimer* refresher_ = nullptr;
 };
 

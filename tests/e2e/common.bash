@@ -53,6 +53,16 @@ wait_window() {
     return 1
 }
 
+# Waits up to 30 seconds for a clock to listen for later starts in the runtime folder $1
+# (default $XDG_RUNTIME_DIR): it holds the lock and runs.
+wait_listening() {
+    for ((i = 0; i < 300; i++)); do
+        compgen -G "${1:-$XDG_RUNTIME_DIR}/tintalex-*.socket" >/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Waits up to $2 seconds (default 30) for process $1 to end.
 wait_gone() {
     for ((i = 0; i < ${2:-30} * 10; i++)); do
