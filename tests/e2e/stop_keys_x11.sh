@@ -16,14 +16,7 @@ xdotool windowactivate --sync "$reader" 2>/dev/null || xdotool windowfocus "$rea
 fake_clock "2026-12-14 10:20:00"
 env "${FAKE_CLOCK[@]}" "$BIN/tintalex" &
 clock=$!
-socket_ready() {
-    for ((i = 0; i < 300; i++)); do
-        compgen -G "$XDG_RUNTIME_DIR/tintalex-*.socket" >/dev/null && return 0
-        sleep 0.1
-    done
-    return 1
-}
-socket_ready || fail "the clock did not start listening"
+wait_listening || fail "the clock did not start listening"
 
 # Held until the question shows; xdotool lets go of the keys when it ends.
 xdotool keydown ctrl+F11 sleep 8 keyup ctrl+F11 &

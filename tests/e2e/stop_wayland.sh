@@ -23,11 +23,7 @@ pass "/STOP with no clock running: a box says so"
 # Far from any chime: a strike would hold the engine's next look at the keys for a minute.
 fake_clock "2026-12-14 10:20:00"
 bg_as_user "${clock_env[@]}" "${FAKE_CLOCK[@]}" "$DESKTOP_BIN/tintalex" 2>"$WORK/clock.log"
-for ((i = 0; i < 300; i++)); do
-    compgen -G "$DESKTOP_RUN/tintalex-*.socket" >/dev/null && break
-    sleep 0.1
-done
-compgen -G "$DESKTOP_RUN/tintalex-*.socket" >/dev/null || fail "the clock did not start listening"
+wait_listening "$DESKTOP_RUN" || fail "the clock did not start listening"
 sleep 1
 grep -qi 'grab\|x display\|polling' "$WORK/clock.log" && fail "the clock went to X on Wayland"
 focused=$(sway_tree | jq -r '[recurse(.nodes[]?, .floating_nodes[]?) | select(.focused)][0].app_id')
