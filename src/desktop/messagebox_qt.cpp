@@ -170,8 +170,17 @@ void dressBox(QMessageBox& box, const std::string& text, int style, const QStrin
         AddOwnTitleBar(box, (style & classic::MB_BUTTONS) != classic::MB_YESNO);
 }
 
+// Marks a box answered from its notification's snooze action, which no button of the box has.
+constexpr char kSnoozedProperty[] = "tintalexSnoozed";
+constexpr char kSnoozeAction[] = "snooze";
+// The engine's boxes speak both languages, as the stop question does; the engine puts an
+// alarm off for ten minutes.
+constexpr char kSnoozeLabel[] = "Snooze 10 min / Rappel dans 10 min";
+
 int answerOf(const QMessageBox& box)
 {
+    if (box.property(kSnoozedProperty).toBool())
+        return classic::IDSNOOZE;
     switch (box.standardButton(box.clickedButton())) {
     case QMessageBox::Yes: return classic::IDYES;
     case QMessageBox::No: return classic::IDNO;
@@ -192,17 +201,24 @@ constexpr std::pair<QMessageBox::StandardButton, const char*> kActionKeys[] = {
 // whose click brings the box forward. An action answers the box as its button would, even in
 // the box's first moment: the person chose it in the notification. The box answered by any
 // means withdraws the notification, which goes with the box.
-void notifyFor(QMessageBox& box, const std::string& text)
+void notifyFor(QMessageBox& box, const std::string& text, int style)
 {
     std::vector<NotificationAction> actions{{kDefaultAction, box.windowTitle().toStdString()}};
     for (const auto& [which, key] : kActionKeys)
         if (const QAbstractButton* button = box.button(which))
             actions.push_back({key, button->text().remove('&').toStdString()});
+    if (style & classic::MB_SNOOZE)
+        actions.push_back({kSnoozeAction, kSnoozeLabel});
     auto notification = std::make_shared<DesktopNotification>(
         box.windowTitle().toStdString(), text, actions, &box, [&box](const std::string& key) {
             if (key == kDefaultAction) {
                 box.raise();
                 box.activateWindow();
+                return;
+            }
+            if (key == kSnoozeAction) {
+                box.setProperty(kSnoozedProperty, true);
+                box.done(QMessageBox::Ok);
                 return;
             }
             for (const auto& [which, name] : kActionKeys)
@@ -230,7 +246,7 @@ int QtMessageBox::show(const std::string& text, int style, const std::string& ti
     const QString shownTitle = QString::fromUtf8(title.empty() ? applicationTitle_ : title);
     dressBox(box, text, style, shownTitle);
     if (style & classic::MB_SYSTEMMODAL)
-        notifyFor(box, text);
+        notifyFor(box, text, style);
     box.exec();
     return answerOf(box);
 }
@@ -251,7 +267,7 @@ void QtMessageBox::open(const std::string& text, int style, const std::string& t
     });
     box->show();
     if (style & classic::MB_SYSTEMMODAL)
-        notifyFor(*box, text);
+        notifyFor(*box, text, style);
 }
 
 } // namespace desktop

@@ -102,6 +102,9 @@ TEST_F(NotificationsTest, CarriesTheProgramsNameBellAndTheBoxsButtons)
     } cases[] = {
         {kAlarm, {"default", "HORLOBRONZIX  7:31", "ok", "OK"}},
         {kStopQuestion, {"default", "HORLOBRONZIX  7:31", "yes", "Yes", "no", "No"}},
+        {kAlarm | classic::MB_SNOOZE,
+         {"default", "HORLOBRONZIX  7:31", "ok", "OK", "snooze",
+          "Snooze 10 min / Rappel dans 10 min"}},
     };
     for (const auto& c : cases) {
         service.shown.clear();
@@ -125,12 +128,18 @@ TEST_F(NotificationsTest, CarriesTheProgramsNameBellAndTheBoxsButtons)
 // the box answered by any means takes the notification off the screen.
 TEST_F(NotificationsTest, AnActionAnswersTheBoxAndAnAnsweredBoxWithdrawsItsNotification)
 {
-    for (const auto& [action, expected] :
-         {std::pair{"yes", classic::IDYES}, std::pair{"no", classic::IDNO}}) {
+    const struct {
+        int style;
+        const char* action;
+        int expected;
+    } actions[] = {{kStopQuestion, "yes", classic::IDYES},
+                   {kStopQuestion, "no", classic::IDNO},
+                   {kAlarm | classic::MB_SNOOZE, "snooze", classic::IDSNOOZE}};
+    for (const auto& [style, action, expected] : actions) {
         SCOPED_TRACE(action);
         answer.reset();
         service.closed.clear();
-        open(kStopQuestion, "Horlobronzix");
+        open(style, "Horlobronzix");
         const uint id = service.lastId;
         service.emitSignal("ActionInvoked", id, QString(action));
         ASSERT_TRUE(QTest::qWaitFor([this] { return answer.has_value(); }, 5000));
