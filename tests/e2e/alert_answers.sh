@@ -139,7 +139,8 @@ def after_alarm(engine, env, address, record):
         return
     alarm = alarm[0]
     check("after an alarm: the alarm's face", alarm[2] == "Horlobronzix" and alarm[4] == "Tea"
-          and alarm[6] == "default=HORLOBRONZIX  7:31|ok=OK", "\t".join(alarm))
+          and alarm[6] == "default=HORLOBRONZIX  7:31|ok=OK"
+          "|snooze=Snooze 10 min / Rappel dans 10 min", "\t".join(alarm))
     invoke(address, alarm[1], "ok")
     time.sleep(2)  # well inside the minute's wait after the alarm sounded
     shown, _ = stop_question_after_stop("inside the wait after a sound", env, record)
