@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -144,12 +145,31 @@ void dressBox(QMessageBox& box, const std::string& text, int style, const QStrin
     box.setText(QString::fromUtf8(text));
     box.setWindowTitle(title);
 
+    // The icon's words for a screen reader, in both languages as the boxes' own texts often are.
+    const char* iconWords = nullptr;
     switch (style & classic::MB_ICONS) {
-    case classic::MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
-    case classic::MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case classic::MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case classic::MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    case classic::MB_ICONERROR:
+        box.setIcon(QMessageBox::Critical);
+        iconWords = "Erreur / Error";
+        break;
+    case classic::MB_ICONQUESTION:
+        box.setIcon(QMessageBox::Question);
+        iconWords = "Question";
+        break;
+    case classic::MB_ICONEXCLAMATION:
+        box.setIcon(QMessageBox::Warning);
+        iconWords = "Attention / Warning";
+        break;
+    case classic::MB_ICONINFORMATION:
+        box.setIcon(QMessageBox::Information);
+        iconWords = "Information";
+        break;
     default: box.setIcon(QMessageBox::NoIcon);
+    }
+    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        icon && iconWords) {
+        icon->setAccessibleName(QString::fromUtf8(iconWords));
+        icon->setAccessibleDescription(QString::fromUtf8(iconWords));
     }
 
     switch (style & classic::MB_BUTTONS) {

@@ -124,11 +124,12 @@ void Form5::buildControls()
     auto* Label10 = addLabel(*this, "Label10", 315, 525, 2175, 450, QStringLiteral("Horlobronzix"));
     Label10->setFont(designFont(QStringLiteral("Arial"), 18, true, false, true));
     setTextColour(*Label10, bgr(0x00FFFFFF));
-    // White on the pale face reads poorly; a thin shadow keeps the white and lifts it off.
+    // White on the pale face reads poorly (1.3:1); a hard dark shadow keeps the white and
+    // gives every stroke a dark edge to stand on.
     auto* shadow = new QGraphicsDropShadowEffect(Label10);
-    shadow->setColor(QColor(0x60, 0x60, 0x60));
+    shadow->setColor(QColor(0x20, 0x20, 0x20));
     shadow->setOffset(1, 1);
-    shadow->setBlurRadius(2);
+    shadow->setBlurRadius(0);
     Label10->setGraphicsEffect(shadow);
     // The name in this face runs a few pixels past its designed width; let it, rather than
     // cut off its last letter (the face lies behind it either way).
@@ -153,14 +154,23 @@ void Form5::buildControls()
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setFont(designFont(QStringLiteral("Courier New"), 8.25));
     Text1->setPlainText(QStringLiteral("Text1"));
-    for (const auto& [name, left, picture] :
-         {std::tuple{"Picture2", 0, QPixmap(folder + kClockPicture)},
-          std::tuple{"Picture1", 8760, bell}}) {
+    // The pictures' and the readme's words for a screen reader follow the language of the
+    // moment the window opens.
+    CaptionTable words;
+    words.addName(Text1, {"Readme", "Lisez-moi"});
+    for (const auto& [name, left, picture, pictureName, description] :
+         {std::tuple{"Picture2", 0, QPixmap(folder + kClockPicture), Caption{"Clock", "Pendule"},
+                     Caption{"A pendulum clock", "Une pendule"}},
+          std::tuple{"Picture1", 8760, bell, Caption{"Bell", "Cloche"},
+                     Caption{"A bell", "Une cloche"}}}) {
         auto* box = addControl<QLabel>(*this, name, left, 3360, 495, 735);
         setOpaque(*box, bgr(0x0000C0C0));
         box->setAlignment(Qt::AlignCenter);
         box->setPixmap(picture);
+        words.addName(box, pictureName);
+        words.addDescription(box, description);
     }
+    words.apply(state_.settings.langue);
 
     setDesignSize(9270, 4095, false);
     setDefaultButton(Command1);

@@ -242,6 +242,9 @@ void Form2::buildCaptions()
 {
     captions_.add([this](const QString& title) { setWindowTitle(title); },
                   {"Choose your sound-file...", "Choisissez votre fichier son..."});
+    captions_.addListCaption(Drive1, {"Places", "Emplacements"});
+    captions_.addName(Dir1, {"Folders", "Dossiers"});
+    captions_.addName(File1, {"Sound files", "Fichiers son"});
     captions_.add(Option1[0], {"Sound-&file WAV/MID", "&Fichier son WAV/MID"});
     captions_.add(Option1[1], {"System &Beep", "&Beep système normal"});
     captions_.add(Command2, {"&Cancel", "&Annuler"});

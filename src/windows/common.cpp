@@ -8,8 +8,11 @@
 #include "version.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -40,6 +44,48 @@ QSize frameAllowance(bool toolWindow)
 {
     return {2 * kBorder, 2 * kBorder + (toolWindow ? kSmallCaption : kCaption)};
 }
+
+// A ring around the window's control that has the keyboard's focus, drawn over its neighbours:
+// the style marks the focus of a default button not at all and of a slider by a dotted pixel.
+class FocusRing final : public QWidget {
+public:
+    explicit FocusRing(QWidget& window) : QWidget(&window)
+    {
+        setObjectName(QStringLiteral("focusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget*, QWidget* focused) { follow(focused); });
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kWidth));
+        painter.drawRect(
+            QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0));
+    }
+
+private:
+    static constexpr int kWidth = 2;
+
+    void follow(QWidget* focused)
+    {
+        QWidget* window = parentWidget();
+        if (!focused || focused == window || focused->window() != window) {
+            hide();
+            return;
+        }
+        // Within the window: a control at its edge keeps the ring on its other sides.
+        const QRect control(focused->mapTo(window, QPoint(0, 0)), focused->size());
+        setGeometry(control.adjusted(-kWidth - 1, -kWidth - 1, kWidth + 1, kWidth + 1)
+                        .intersected(window->rect()));
+        raise();
+        show();
+    }
+};
 
 } // namespace
 
@@ -134,6 +180,7 @@ FormWindow::FormWindow(startup::ProgramState& state, startup::FormId id)
     // the system's own; under a dark desktop scheme their text and hands would vanish. The
     // style's standard light colours keep every window legible.
     setPalette(style()->standardPalette());
+    new FocusRing(*this);
 }
 
 void FormWindow::bringForward()
@@ -337,6 +384,31 @@ bool CaptionTable::apply(std::int16_t langue) const
     return true;
 }
 
+void CaptionTable::addName(QWidget* control, Caption name)
+{
+    NameControl(*control, QString::fromUtf8(name.french));
+    add([control](const QString& text) { NameControl(*control, text); }, name);
+}
+
+void CaptionTable::addDescription(QWidget* control, Caption description)
+{
+    control->setAccessibleDescription(QString::fromUtf8(description.french));
+    add([control](const QString& text) { control->setAccessibleDescription(text); }, description);
+}
+
+void CaptionTable::addListCaption(QComboBox* list, Caption caption)
+{
+    auto* label = new QLabel(QString::fromUtf8(caption.french), list->parentWidget());
+    label->setObjectName(list->objectName() + QStringLiteral("Caption"));
+    label->setGeometry(list->x(), list->y(), 0, 0);
+    LinkCaption(*label, *list);
+    add(label, caption);
+}
+
+void NameControl(QWidget& control, const QString& name) { control.setAccessibleName(name); }
+
+void LinkCaption(QLabel& caption, QWidget& field) { caption.setBuddy(&field); }
+
 void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& mettreEnLangue)
 {
     state.settings.langue = languageOf(state.settings.langue) == Language::English ? kLangueFrench
@@ -377,6 +449,26 @@ void SoundFieldMenu::popUpFor(std::int16_t slot, const QString& fieldText)
     state_.SoundSlot = slot;
     ecouter_->setEnabled(!fieldText.isEmpty());
     menu_->popup(QCursor::pos());
+}
+
+void SoundFieldMenu::popUpBelow(std::int16_t slot, const QWidget& field, const QString& fieldText)
+{
+    state_.SoundSlot = slot;
+    ecouter_->setEnabled(!fieldText.isEmpty());
+    menu_->popup(field.mapToGlobal(QPoint(0, field.height())), changer_);
+    menu_->setActiveAction(changer_);
+}
+
+bool AsksForSoundMenu(const QEvent& event)
+{
+    if (event.type() == QEvent::ContextMenu)
+        return static_cast<const QContextMenuEvent&>(event).reason() == QContextMenuEvent::Keyboard;
+    if (event.type() != QEvent::KeyPress)
+        return false;
+    const auto& key = static_cast<const QKeyEvent&>(event);
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    return (key.key() == Qt::Key_Space && modifiers == Qt::NoModifier) || key.key() == Qt::Key_Menu
+        || (key.key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier);
 }
 
 } // namespace windows

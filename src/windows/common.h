@@ -40,6 +40,8 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
+class QEvent;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -216,6 +218,15 @@ public:
         add([control](const QString& text) { control->setText(text); }, caption);
     }
     void add(Setter set, Caption caption);
+    // The name a screen reader gives a control whose caption is not its own (see NameControl),
+    // and the words that describe a picture.
+    void addName(QWidget* control, Caption name);
+    void addDescription(QWidget* control, Caption description);
+    // Qt on Linux names a drop-down list after its current item and tells what the list is
+    // only through a label linked to it. A list captioned by a button, or by nothing on the
+    // screen, gets such a label of its own, without size, so nothing shows that the design
+    // did not have.
+    void addListCaption(QComboBox* list, Caption caption);
     // Sets every caption in the language langue names; false, with nothing changed, for a
     // value that names none.
     bool apply(std::int16_t langue) const;
@@ -227,6 +238,17 @@ private:
     };
     std::vector<Entry> entries_;
 };
+
+// What a screen reader calls a control. A button, check box or option button is called by its
+// own caption and a field by the label linked to it (LinkCaption); every other control is named
+// here, in the window's language, after the caption that stands beside it (an option button or
+// check box whose sound or hours it holds) or, where nothing stands beside it, after what it
+// holds. Until a language is applied the name is the French one, as the designs' texts are.
+// A picture gets a name and a description of what it shows.
+void NameControl(QWidget& control, const QString& name);
+// Links a field to the label that captions it: the field takes its name from it, and a screen
+// reader finds the label from the field.
+void LinkCaption(QLabel& caption, QWidget& field);
 
 // The language button: English becomes French and anything else English; then the window
 // re-captions itself; then the choice is written to the settings file as " 1" or " 0".
@@ -249,6 +271,9 @@ public:
     // A click on a sound field: sets SoundSlot, enables "listen" for a non-empty field and
     // pops the menu up at the mouse.
     void popUpFor(std::int16_t slot, const QString& fieldText);
+    // The same from the keyboard (see AsksForSoundMenu): the menu opens below the field with
+    // its first item chosen, so the arrows and Return work it at once.
+    void popUpBelow(std::int16_t slot, const QWidget& field, const QString& fieldText);
     QMenu& menu() { return *menu_; }
     QAction& changer() { return *changer_; }
     QAction& ecouter() { return *ecouter_; }
@@ -259,6 +284,10 @@ private:
     QAction* changer_;
     QAction* ecouter_;
 };
+
+// Whether an event on a sound field asks for its menu from the keyboard, as a context menu is
+// asked for: Space, the Menu key or Shift+F10.
+bool AsksForSoundMenu(const QEvent& event);
 
 // A window with sound fields that the sound chooser fills: the configuration window (its slots
 // 1 to 3) and the daily-alarms window (its frames 0 to 3).

@@ -10,6 +10,7 @@
 #include "windows/shape.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCursor>
 #include <QGroupBox>
@@ -27,15 +28,13 @@ using startup::FormId;
 
 namespace {
 
-// An option button whose group is kept by its window's own handler, not by Qt: clicking it
-// when it is already selected leaves it selected, as a classic option button does.
-class HourlyOption final : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void nextCheckState() override { setChecked(true); }
-};
+// The captions that also name the sound fields beside them.
+constexpr Caption kEveryHourSound{"Every hour play the following sound :",
+                                  "Toutes les heures, jouer le son suivant :"};
+constexpr Caption kHalfHourSound{"Every half-hour play the following sound :",
+                                 "Toutes les demi-heures, jouer le son suivant :"};
+constexpr Caption kQuarterSound{"Every quarter play the following sound :",
+                                "Toutes les quart-heures, jouer le son suivant :"};
 
 QLineEdit* addSoundField(QWidget& parent, QAnyStringView name, int left, int top, int width,
                          int height)
@@ -75,7 +74,7 @@ void Form1::buildControls()
     Label3->setFont(designFont(QStringLiteral("Times New Roman"), 27.75, true, true));
     setOpaque(*Label3, bgr(0x00C00000));
     setTextColour(*Label3, bgr(0x00C0C0C0));
-    auto* Picture1 = addControl<QLabel>(*this, "Picture1", 6840, 0, 495, 735);
+    Picture1 = addControl<QLabel>(*this, "Picture1", 6840, 0, 495, 735);
     setOpaque(*Picture1, bgr(0x00FFFFFF));
     Picture1->setAlignment(Qt::AlignCenter);
     Picture1->setPixmap(QPixmap(toQt((base::programFolder() / "configuration.png").string())));
@@ -83,8 +82,8 @@ void Form1::buildControls()
     Frame1 = addFrame(*this, "Frame1", 120, 840, 7095, 2775, QStringLiteral("Configuration :"));
     const QColor outline = palette().color(QPalette::WindowText);
     addControl<Shape>(*Frame1, "Shape1", 120, 360, 6855, 975, outline);
-    Option1[0] = addOption<HourlyOption>(*Frame1, "Option1(0)", 240, 480, 2415, 255,
-                                         QStringLiteral("Tintalexner toutes les heures"));
+    Option1[0] = addOption(*Frame1, "Option1(0)", 240, 480, 2415, 255,
+                           QStringLiteral("Tintalexner toutes les heures"));
     Text1 = addSoundField(*Frame1, "Text1", 3480, 840, 3375, 285);
     addControl<Shape>(*Frame1, "Shape2", 120, 1440, 6855, 855, outline);
     Check1 = addCheck(*Frame1, "Check1", 240, 1560, 3615, 375,
@@ -98,15 +97,16 @@ void Form1::buildControls()
     Text3 = addSoundField(*Frame1, "Text3", 3720, 1920, 3135, 285);
     Text3->hide();
 
-    // These two lie on the window over the frame, so Qt would not group them with Option1(0);
-    // none of the three is grouped by Qt and Option1_Click keeps exactly one selected.
-    Option1[2] = addOption<HourlyOption>(*this, "Option1(2)", 5520, 1320, 1455, 255,
-                                         QStringLiteral("Horloge coucou"));
-    Option1[1] = addOption<HourlyOption>(
-        *this, "Option1(1)", 360, 1680, 3135, 375,
-        QStringLiteral("Toutes les heures, jouer le son suivant :"));
+    // These two lie on the window over the frame, so only a group of their own joins them to
+    // Option1(0): exactly one of the three stays selected, and a screen reader hears one group
+    // of option buttons.
+    Option1[2] = addOption(*this, "Option1(2)", 5520, 1320, 1455, 255,
+                           QStringLiteral("Horloge coucou"));
+    Option1[1] = addOption(*this, "Option1(1)", 360, 1680, 3135, 375,
+                           QStringLiteral("Toutes les heures, jouer le son suivant :"));
+    auto* hourly = new QButtonGroup(this);
     for (QRadioButton* option : Option1)
-        option->setAutoExclusive(false);
+        hourly->addButton(option);
     Check3 = addCheck(
         *this, "Check3", 360, 3240, 5775, 255,
         QStringLiteral("Cochez cette case pour désactiver temporairement Horlobronzix"));
@@ -146,8 +146,6 @@ void Form1::connectHandlers()
 {
     for (QLineEdit* field : {Text1, Text2, Text3})
         field->installEventFilter(this);
-    for (int i = 0; i < 3; ++i)
-        onOptionClick(*Option1[i], [this, i] { Option1_Click(i); });
     onCheckClick(*Check1, [this] { Check1_Click(); });
     onCheckClick(*Check2, [this] { Check2_Click(); });
     connect(Command1, &QPushButton::clicked, this,
@@ -194,22 +192,21 @@ void Form1::MettreEnLangue()
 void Form1::buildCaptions()
 {
     captions_.add(Option1[0], {"Chime every hour", "Tintalexner toutes les heures"});
-    captions_.add(
-        Option1[1],
-        {"Every hour play the following sound :", "Toutes les heures, jouer le son suivant :"});
+    captions_.add(Option1[1], kEveryHourSound);
+    captions_.addName(Text1, kEveryHourSound);
     captions_.add(Option1[2], {"Cuckoo-clock", "Horloge coucou"});
-    captions_.add(Check1,
-                  {"Every half-hour play the following sound :",
-                   "Toutes les demi-heures, jouer le son suivant :"});
-    captions_.add(Check2,
-                  {"Every quarter play the following sound :",
-                   "Toutes les quart-heures, jouer le son suivant :"});
+    captions_.add(Check1, kHalfHourSound);
+    captions_.addName(Text2, kHalfHourSound);
+    captions_.add(Check2, kQuarterSound);
+    captions_.addName(Text3, kQuarterSound);
     captions_.add(Check3,
                   {"Check this case to stop temporarily Horlobronzix",
                    "Cochez cette case pour désactiver temporairement Horlobronzix"});
     captions_.add(Command1, {"FRANCAIS", "ENGLISH"});
     captions_.add(Command3, {"Cancel", "Annuler"});
     captions_.add(Label2, {"A freeware of Ostrel Vandrecke", "Un freeware de Ostrel Vandrecke"});
+    captions_.addName(Picture1, {"Bell", "Cloche"});
+    captions_.addDescription(Picture1, {"A ringing bell", "Une cloche qui sonne"});
     captions_.add(&Contex->changer(), {"Change the sound", "Changer le son"});
     captions_.add(&Contex->ecouter(), {"Play the sound", "Ecouter le son"});
     captions_.add(
@@ -260,6 +257,10 @@ void Form1::setSoundField(std::int16_t slot, const std::string& sound)
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
     const auto slot = static_cast<std::int16_t>(watched == Text1 ? 1 : watched == Text2 ? 2 : 3);
+    if (AsksForSoundMenu(*event)) {
+        Contex->popUpBelow(slot, *soundField(slot), soundField(slot)->text());
+        return true;
+    }
     const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
     if (mouse && mouse->button() == Qt::LeftButton) {
         if (event->type() == QEvent::MouseButtonRelease
@@ -276,15 +277,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return FormWindow::eventFilter(watched, event);
-}
-
-// The three hourly options form one group through this handler alone.
-void Form1::Option1_Click(int index)
-{
-    if (Option1[index]->isChecked())
-        for (int other = 0; other < 3; ++other)
-            if (other != index)
-                Option1[other]->setChecked(false);
 }
 
 void Form1::Check1_Click()

@@ -37,7 +37,6 @@ private:
     void connectHandlers();
     void loadSteps();
     void fitCaptions();
-    void Option1_Click(int index);
     void Check1_Click();
     void Check2_Click();
     void Command2_Click();
@@ -49,6 +48,7 @@ private:
     QLineEdit* soundField(std::int16_t slot) const;
 
     QLabel* Label2;
+    QLabel* Picture1;
     QGroupBox* Frame1;
     QRadioButton* Option1[3];
     QLineEdit* Text1;

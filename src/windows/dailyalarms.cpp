@@ -56,6 +56,9 @@ void showWhole(QLineEdit& field, const QString& text)
 
 const char* const kDeleteQuestion = "Supprimer l'alarme / Delete the alarm ?";
 
+// What a screen reader calls the controls that have no caption of their own; %1 is the alarm.
+constexpr Caption kNameField{"Alarm %1: name", "Alarme %1 : nom"};
+
 } // namespace
 
 Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::Form6)
@@ -97,6 +100,9 @@ void Form6::buildControls()
     VScroll1->setPageStep(1);
     // A drag refreshes the frames once, where it ends.
     VScroll1->setTracking(false);
+    // The keyboard's way to the alarms the frames do not show: Tab reaches it and the arrow,
+    // Page and Home/End keys move it.
+    VScroll1->setFocusPolicy(Qt::StrongFocus);
 
     for (int i = 0; i < kFrameCount; ++i)
         buildFrame(i);
@@ -142,6 +148,8 @@ void Form6::buildFrame(int i)
 
     f.SonAlarme = addControl<QLineEdit>(frame, element("SonAlarme", i), 3360, 480, 2775, 285);
     f.SonAlarme->setReadOnly(true);
+    LinkCaption(*f.Label4, *f.HFeld);
+    LinkCaption(*f.Label5, *f.SonAlarme);
 
     f.Command1 = addButton(frame, element("Command1", i), 6360, 360, 855, 255, {});
     f.Command2 = addButton(frame, element("Command2", i), 6360, 600, 855, 255, {});
@@ -154,12 +162,17 @@ void Form6::buildCaptions()
     captions_.add(Label2, {"A freeware of Ostrel Vandrecke", "Un freeware de Ostrel Vandrecke"});
     captions_.add(Label1, {"Daily alarms", "Alarmes quotidiennes"});
     captions_.add(Command3, {"Close", "Fermer"});
+    captions_.addListCaption(Combo1, {"Named alarms", "Alarmes nommées"});
+    captions_.addName(VScroll1, {"Alarms shown", "Alarmes affichées"});
     for (Frame& f : frames_) {
         captions_.add(f.Affich, {"Display a message-box", "Afficher un message"});
         captions_.add(f.ActifAlarme, {"Active alarme", "Alarme active"});
         captions_.add(f.Label5, {"Snd :", "Son :"});
         captions_.add(f.Command1, {"Modify", "Modifier"});
         captions_.add(f.Command2, {"Restore", "Restaurer"});
+        captions_.addName(f.HFeld, {"hour", "heure"});
+        captions_.addName(f.MFeld, {"minute", "minute"});
+        captions_.addName(f.SonAlarme, {"sound", "son"});
     }
     // The window was designed with the French texts; only its title waits for a language.
     captions_.apply(kLangueFrench);
@@ -206,6 +219,9 @@ void Form6::MettreEnLangue()
 {
     if (captions_.apply(state_.settings.langue))
         fitCaptions();
+    // The hint a mouse user reads on hovering, for whoever reaches the field by the keyboard.
+    for (Frame& f : frames_)
+        f.HFeld->setAccessibleDescription(toQt(HourHelp(state_.settings.langue)));
 }
 
 void Form6::Restauration(int lequel)
@@ -221,6 +237,7 @@ void Form6::Restauration(int lequel)
     frame.ActifAlarme->setChecked(alarm.actif == startup::kTrue);
     setFieldBytes(*frame.SonAlarme, alarm.son);
     frame.frame->setTitle(QStringLiteral("#%1").arg(k));
+    NameControl(*frame.NomAlarme, QString::fromUtf8(kNameField.in(state_.settings.langue)).arg(k));
     const QColor colour = bgr(AlarmColour(k));
     for (QWidget* w : {static_cast<QWidget*>(frame.frame), static_cast<QWidget*>(frame.Affich),
                        static_cast<QWidget*>(frame.ActifAlarme)})
@@ -332,6 +349,11 @@ int Form6::frameOf(QObject* control, QLineEdit* Frame::*member) const
 
 bool Form6::eventFilter(QObject* watched, QEvent* event)
 {
+    if (const int i = frameOf(watched, &Frame::SonAlarme); i >= 0 && AsksForSoundMenu(*event)) {
+        Contex->popUpBelow(static_cast<std::int16_t>(i), *frames_[i].SonAlarme,
+                           frames_[i].SonAlarme->text());
+        return true;
+    }
     const bool hour = frameOf(watched, &Frame::HFeld) >= 0;
     const bool minute = frameOf(watched, &Frame::MFeld) >= 0;
     switch (event->type()) {
@@ -343,11 +365,15 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
                 || key->key() == Qt::Key_Delete)
                 return false;
             for (char32_t c : key->text().toUcs4())
-                if (!HourKeyAccepted(c))
+                if (!HourKeyAccepted(c)) {
+                    // A refused key says why instead of vanishing.
+                    showHelp(HourHelp(state_.settings.langue));
                     return true;
+                }
         }
         break;
     case QEvent::MouseMove:
+    case QEvent::FocusIn:
         if (hour)
             showHelp(HourHelp(state_.settings.langue));
         break;

@@ -43,6 +43,8 @@ constexpr Caption kStopHelp{
     "Pour arrêter l'horloge, maintenez Ctrl+F11. Sur un bureau sans raccourcis globaux, "
     "associez Ctrl+F11 à la commande %1 dans les réglages du clavier du bureau."};
 constexpr Caption kGnomeButton{"Add Ctrl+F11 to GNOME", "Ajouter Ctrl+F11 à GNOME"};
+// The quiet hours' box, which also names the first hour list beside it.
+constexpr Caption kQuietFrom{"Quiet hours, from", "Heures calmes, de"};
 
 // Below the frame's last control, as the frame's other margins.
 constexpr int kFrameBottomMargin = 135;
@@ -61,6 +63,7 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
     Label4 = addLabel(*Frame2, "Label4", 4080, 360, 495, 255, QStringLiteral("à"),
                       Qt::AlignHCenter);
     Combo2 = addHourList(*Frame2, "Combo2", 4680, 300);
+    LinkCaption(*Label4, *Combo2);
     Check5 = addCheck(*Frame2, "Check5", 240, 690, 6615, 255,
                       QStringLiteral("Calme toute la journée le samedi et le dimanche"));
     Check6 = addCheck(*Frame2, "Check6", 240, 990, 6615, 255,
@@ -71,6 +74,7 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
     Slider1->setRange(0, startup::kFullVolume);
     Slider1->setSingleStep(5);
     Slider1->setPageStep(10);
+    LinkCaption(*Label5, *Slider1);
     Label6 = addLabel(*Frame2, "Label6", 4800, 1365, 735, 255, QString(), Qt::AlignRight);
     Command6 = addButton(*Frame2, "Command6", 5640, 1290, 1215, 375, QStringLiteral("Ecouter"));
     Check7 = addCheck(*Frame2, "Check7", 240, 1770, 6615, 255,
@@ -113,7 +117,8 @@ void QuietSection::addCaptions(CaptionTable& captions)
 {
     captions.add([this](const QString& text) { Frame2->setTitle(text); },
                  {"Quiet and volume :", "Calme et volume :"});
-    captions.add(Check4, {"Quiet hours, from", "Heures calmes, de"});
+    captions.add(Check4, kQuietFrom);
+    captions.addListCaption(Combo1, kQuietFrom);
     captions.add(Label4, {"to", "à"});
     captions.add(Check5,
                  {"Quiet all day on Saturdays and Sundays",

@@ -44,11 +44,10 @@ void Form4::buildControls()
     Command4 = addButton(*this, "Command4", 480, 3480, 2295, 375, QStringLiteral("Quitter"));
 
     setDesignSize(3270, 4050, true);
-    setTabOrder(Command1, Command2);
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Command4);
-    setTabOrder(Command4, Command5);
-    setTabOrder(Command5, Command6);
+    // Top to bottom, as the buttons stand; the window opens on Configuration, as designed.
+    QWidget* tabOrder[] = {Command5, Command1, Command2, Command6, Command3, Command4};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
     Command1->setFocus();
 }
 

@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -299,4 +301,70 @@ TEST(SoundFieldMenuTest, PopUpSetsTheSlotAndEnablesListeningOnlyForAText)
             EXPECT_TRUE(program.sound.calls.empty()) << "only exactly \"beep\" is the beep";
         menu.menu().hide();
     }
+}
+
+TEST(SoundFieldMenuTest, KeysThatAskForTheMenu)
+{
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool asks;
+    };
+    for (const KeyCase& c :
+         {KeyCase{Qt::Key_Space, Qt::NoModifier, true}, KeyCase{Qt::Key_Menu, Qt::NoModifier, true},
+          KeyCase{Qt::Key_F10, Qt::ShiftModifier, true},
+          KeyCase{Qt::Key_F10, Qt::NoModifier, false},
+          KeyCase{Qt::Key_Space, Qt::ControlModifier, false},
+          KeyCase{Qt::Key_Return, Qt::NoModifier, false},
+          KeyCase{Qt::Key_Down, Qt::AltModifier, false}}) {
+        const QKeyEvent key(QEvent::KeyPress, c.key, c.modifiers);
+        EXPECT_EQ(windows::AsksForSoundMenu(key), c.asks) << c.key << " " << c.modifiers;
+        const QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers);
+        EXPECT_FALSE(windows::AsksForSoundMenu(release));
+    }
+    EXPECT_TRUE(windows::AsksForSoundMenu(
+        QContextMenuEvent(QContextMenuEvent::Keyboard, QPoint(), QPoint())));
+    EXPECT_FALSE(
+        windows::AsksForSoundMenu(QContextMenuEvent(QContextMenuEvent::Mouse, QPoint(), QPoint())));
+}
+
+// A name of the window's own goes with the language as its captions do; until one is applied
+// it is the design's French.
+TEST(CaptionTableTest, NamesFollowTheLanguage)
+{
+    QWidget control;
+    windows::CaptionTable captions;
+    captions.addName(&control, {"Volume", "Sonorité"});
+    EXPECT_EQ(control.accessibleName(), "Sonorité");
+    captions.apply(0);
+    EXPECT_EQ(control.accessibleName(), "Volume");
+    captions.apply(7);
+    EXPECT_EQ(control.accessibleName(), "Volume");
+    captions.apply(1);
+    EXPECT_EQ(control.accessibleName(), "Sonorité");
+}
+
+// The focused control shows a ring around it, whatever the style draws; it follows the focus
+// and leaves with it.
+TEST(FormWindowTest, AFocusRingFollowsTheFocus)
+{
+    fakes::FakeProgram program;
+    TestWindow window(program.state);
+    auto* first = windows::addButton(window, "first", 120, 120, 1200, 375, "One");
+    auto* second = windows::addButton(window, "second", 120, 720, 1200, 375, "Two");
+    window.setDesignSize(3000, 2000, false);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto* ring = window.findChild<QWidget*>("focusRing");
+    ASSERT_NE(ring, nullptr);
+    for (QPushButton* button : {first, second}) {
+        button->setFocus();
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_TRUE(ring->geometry().contains(button->geometry()))
+            << button->objectName().toStdString();
+        EXPECT_NE(ring->geometry(), button->geometry());
+    }
+    second->clearFocus();
+    EXPECT_FALSE(ring->isVisible());
 }

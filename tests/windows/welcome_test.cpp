@@ -1,3 +1,4 @@
+#include "accessible.h"
 #include "fakes.h"
 #include "private_env.h"
 #include "windows/about.h"
@@ -83,6 +84,23 @@ TEST_F(WelcomeWindow, CaptionsFollowTheLanguage)
         EXPECT_EQ(text("Label1"), "Horlobronzix");
         EXPECT_EQ(text("Label3"), "1.1.2") << "major.minor.revision, not 1.01.0002";
         EXPECT_EQ(window.windowTitle(), "Welcome / Bienvenue");
+        program.state.forms.unload(FormId::Form4);
+    }
+}
+
+TEST_F(WelcomeWindow, AboutsPicturesAreNamedAndDescribed)
+{
+    for (const std::int16_t langue : {0, 1}) {
+        open(langue);
+        click("Command3");
+        auto& about = dynamic_cast<QWidget&>(program.state.forms.find(FormId::Form5)->object());
+        for (const char* picture : {"Picture1", "Picture2"}) {
+            auto* label = about.findChild<QLabel*>(picture);
+            ASSERT_NE(label, nullptr);
+            EXPECT_FALSE(accessible::name(*label).isEmpty()) << picture;
+            EXPECT_FALSE(accessible::description(*label).isEmpty()) << picture;
+        }
+        program.state.forms.unload(FormId::Form5);
         program.state.forms.unload(FormId::Form4);
     }
 }
@@ -182,7 +200,9 @@ TEST_F(WelcomeWindow, HasNoWayOutButStartAndQuit)
     EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
-TEST_F(WelcomeWindow, KeyboardOrderStartsOnConfiguration)
+// The window opens on Configuration; Tab walks the buttons as they stand, top to bottom, and
+// comes round again.
+TEST_F(WelcomeWindow, KeyboardOrderStartsOnConfigurationAndFollowsTheButtons)
 {
     QWidget& window = open(0);
     window.activateWindow();
@@ -193,7 +213,7 @@ TEST_F(WelcomeWindow, KeyboardOrderStartsOnConfiguration)
         order << window.focusWidget()->objectName();
     }
     EXPECT_EQ(order,
-              QStringList({"Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
+              QStringList({"Command1", "Command2", "Command6", "Command3", "Command4", "Command5",
                            "Command1"}));
 }
 

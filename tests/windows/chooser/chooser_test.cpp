@@ -1,4 +1,5 @@
 #include "../sound_windows_fixture.h"
+#include "accessible.h"
 
 #include "base/program.h"
 
@@ -72,6 +73,20 @@ TEST_F(Chooser, OpensOnTheCurrentFolderListingWavAndMidInAnyCase)
     // The drive list offers the root and the home folder, and shows the home folder's place.
     EXPECT_EQ(placeIndex("/"), 0);
     EXPECT_EQ(drives().currentIndex(), placeIndex(QDir::homePath()));
+}
+
+TEST_F(Chooser, TheListsAreNamedInTheWindowsLanguage)
+{
+    for (const auto& [langue, names] :
+         {std::pair<std::int16_t, QStringList>{0, {"Places", "Folders", "Sound files"}},
+          std::pair<std::int16_t, QStringList>{1, {"Emplacements", "Dossiers", "Fichiers son"}}}) {
+        state.settings.langue = langue;
+        open();
+        EXPECT_EQ(QStringList({accessible::called(drives()), accessible::name(folders()),
+                               accessible::name(files())}),
+                  names);
+        state.forms.unload(FormId::Form2);
+    }
 }
 
 TEST_F(Chooser, OpeningAFolderMovesBothLists)

@@ -1,4 +1,5 @@
 #include "../sound_windows_fixture.h"
+#include "accessible.h"
 
 #include "base/program.h"
 #include "classic/messagebox.h"
@@ -100,6 +101,86 @@ TEST_F(Configuration, HourlyOptionsFormOneGroupAcrossTheFrame)
     click(button("Command2"));
     EXPECT_NE(settingsFile().find("carheures= 2\n"), std::string::npos);
     EXPECT_EQ(state.settings.carheures, 2);
+}
+
+TEST_F(Configuration, ScreenReadersHearTheHourlyOptionsAsOneGroupAndEachFieldByItsCaption)
+{
+    struct NameCase {
+        std::int16_t langue;
+        std::vector<QString> names; // Text1, Text2, Text3, Combo1, Combo2, Slider1
+    };
+    const char* const fields[] = {"Text1", "Text2", "Text3", "Combo1", "Combo2", "Slider1"};
+    for (const NameCase& c :
+         {NameCase{0,
+                   {"Every hour play the following sound :",
+                    "Every half-hour play the following sound :",
+                    "Every quarter play the following sound :", "Quiet hours, from", "to",
+                    "Volume :"}},
+          NameCase{1,
+                   {"Toutes les heures, jouer le son suivant :",
+                    "Toutes les demi-heures, jouer le son suivant :",
+                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de", "à",
+                    "Volume :"}},
+          // A language the settings do not name: the design's French.
+          NameCase{7,
+                   {"Toutes les heures, jouer le son suivant :",
+                    "Toutes les demi-heures, jouer le son suivant :",
+                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de", "à",
+                    "Volume :"}}}) {
+        state.settings.langue = c.langue;
+        open();
+        for (std::size_t i = 0; i < std::size(fields); ++i)
+            EXPECT_EQ(accessible::called(child<QWidget>(*form, fields[i])), c.names[i])
+                << fields[i] << " langue " << c.langue;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(accessible::role(option(i)), QAccessible::RadioButton) << i;
+        state.forms.unload(FormId::Form1);
+    }
+    open();
+    EXPECT_TRUE(
+        accessible::labelledBy(child<QWidget>(*form, "Combo2"), child<QLabel>(*form, "Label4")));
+    EXPECT_TRUE(
+        accessible::labelledBy(child<QWidget>(*form, "Slider1"), child<QLabel>(*form, "Label5")));
+    auto& picture = child<QLabel>(*form, "Picture1");
+    EXPECT_FALSE(accessible::name(picture).isEmpty());
+    EXPECT_FALSE(accessible::description(picture).isEmpty());
+}
+
+// Space, the Menu key and Shift+F10 open a sound field's menu where the field is, its first item
+// chosen; Return in it opens the chooser for that field.
+TEST_F(Configuration, KeysOpenASoundFieldsMenuAsAContextMenuOpens)
+{
+    state.settings.cardemis = 1;
+    open();
+    form->show();
+    auto& menu = child<QMenu>(*form, "Contex");
+    struct KeyCase {
+        const char* field;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::int16_t slot;
+    };
+    for (const KeyCase& c : {KeyCase{"Text1", Qt::Key_Space, Qt::NoModifier, 1},
+                             KeyCase{"Text2", Qt::Key_Menu, Qt::NoModifier, 2},
+                             KeyCase{"Text3", Qt::Key_F10, Qt::ShiftModifier, 3}}) {
+        state.SoundSlot = 0;
+        QTest::keyClick(&text(c.field), c.key, c.modifiers);
+        EXPECT_TRUE(menu.isVisible()) << c.field;
+        EXPECT_EQ(state.SoundSlot, c.slot);
+        ASSERT_NE(menu.activeAction(), nullptr);
+        EXPECT_EQ(menu.activeAction()->objectName(), "changer");
+        EXPECT_GE(menu.y(), text(c.field).mapToGlobal(QPoint(0, 0)).y()) << "below the field";
+        menu.hide();
+    }
+    for (Qt::Key other : {Qt::Key_A, Qt::Key_F10, Qt::Key_Down}) {
+        QTest::keyClick(&text("Text1"), other);
+        EXPECT_FALSE(menu.isVisible()) << other;
+    }
+    QTest::keyClick(&text("Text1"), Qt::Key_Space);
+    QTest::keyClick(&menu, Qt::Key_Return);
+    EXPECT_TRUE(loaded(FormId::Form2));
+    EXPECT_EQ(state.SoundRequester, startup::SoundRequesterWindow::Configuration);
+    EXPECT_EQ(state.SoundSlot, 1);
 }
 
 TEST_F(Configuration, QuarterBoxTickedWhileHalfHourIsClearStaysHiddenAndIsKept)
