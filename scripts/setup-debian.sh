@@ -26,6 +26,9 @@ packages=(
     # real sound servers for end-to-end runs: a private PulseAudio and a private PipeWire,
     # recorded with parec
     pulseaudio pulseaudio-utils pipewire pipewire-bin pipewire-pulse wireplumber
+    # the windows read as assistive technologies read them: the accessibility bus, its Python
+    # binding, and a screen reader whose speech goes through speech-dispatcher to espeak-ng
+    at-spi2-core python3-pyatspi orca speech-dispatcher speech-dispatcher-espeak-ng
     # the Debian package: building it, and the checks Debian and the desktops apply to it
     dpkg-dev file lintian appstream desktop-file-utils man-db debootstrap
     # fuzzing with libFuzzer under the sanitizers
