@@ -90,7 +90,7 @@ TEST_F(WelcomeWindow, CaptionsFollowTheLanguage)
 
 TEST_F(WelcomeWindow, AboutsPicturesAreNamedAndDescribed)
 {
-    for (const std::int16_t langue : {0, 1}) {
+    for (const std::int16_t langue : {windows::kLangueEnglish, windows::kLangueFrench}) {
         open(langue);
         click("Command3");
         auto& about = dynamic_cast<QWidget&>(program.state.forms.find(FormId::Form5)->object());
