@@ -7,6 +7,9 @@ namespace classic {
 inline constexpr unsigned SND_ASYNC = 1;
 inline constexpr unsigned SND_NODEFAULT = 2;
 
+// The languages the device speaks.
+enum class Voice { English, French };
+
 // The sound services the program plays through: the waveform player, the MCI command
 // interpreter of the MIDI sequencer and the system beep. Tests record the calls instead.
 class SoundDevice {

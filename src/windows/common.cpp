@@ -356,15 +356,6 @@ void onOptionClick(QRadioButton& option, std::function<void()> handler)
                      });
 }
 
-Language languageOf(std::int16_t langue)
-{
-    switch (langue) {
-    case kLangueEnglish: return Language::English;
-    case kLangueFrench: return Language::French;
-    default: return Language::Design;
-    }
-}
-
 const char* Caption::in(std::int16_t langue) const
 {
     return languageOf(langue) == Language::English ? english : french;

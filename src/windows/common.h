@@ -23,6 +23,7 @@
 // click does, and setting the value already held must run nothing. So never connect to
 // `clicked`; use onCheckClick / onOptionClick below, which follow the change of state.
 
+#include "startup/language.h"
 #include "startup/state.h"
 
 #include <QColor>
@@ -184,17 +185,12 @@ void onCheckClick(QCheckBox& box, std::function<void()> handler);
 // Runs handler whenever the option button becomes selected, by a click or by code.
 void onOptionClick(QRadioButton& option, std::function<void()> handler);
 
-// The languages as the settings' langue holds them.
-constexpr std::int16_t kLangueEnglish = 0;
-constexpr std::int16_t kLangueFrench = 1;
-
-// The one language rule of the windows, the sound chooser's places and the panel icon's menu:
-// langue 0 is English and 1 French. Any other value (a hand-edited file) names neither: every
-// window keeps the texts it was designed with, which are French, and a text the designs did
-// not have is given in French beside them. The windows ask this and never test langue
+// The language rule (startup/language.h): the windows ask languageOf and never test langue
 // themselves.
-enum class Language { English, French, Design };
-Language languageOf(std::int16_t langue);
+using startup::kLangueEnglish;
+using startup::kLangueFrench;
+using startup::Language;
+using startup::languageOf;
 
 // A text in the program's two languages.
 struct Caption {
