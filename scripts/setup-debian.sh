@@ -9,13 +9,16 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config git ccache
     qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev libglib2.0-dev
-    libwayland-dev
-    # what the programs load at run time: the MIDI instruments and the design fonts
-    timgm6mb-soundfont fonts-liberation2
+    libwayland-dev libespeak-ng-dev
+    # what the programs load at run time: the MIDI instruments, the design fonts and the
+    # voices that speak the time
+    timgm6mb-soundfont fonts-liberation2 espeak-ng-data
     # Qt's native Wayland platform, so the windows run as Wayland clients in Wayland sessions
     qt6-wayland
     # tests: unit tests, time travel, a display for end-to-end runs, sound measurements
     libgtest-dev libgmock-dev clang-format clang-tidy faketime xvfb xauth xdotool x11-utils sox
+    # the synthesizer's own command, whose rendering the spoken time is compared with
+    espeak-ng
     # the language of the end-to-end scripts' measurements
     python3
     # end-to-end runs on real desktops: a Wayland compositor and its tools, an X11 window

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/due_moment.h"
+#include "classic/sound_device.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace audio {
@@ -15,10 +17,12 @@ namespace audio {
 // What the program asks of the sound device, dated to the moment its work was due.
 struct Request {
     using Clock = std::chrono::steady_clock;
-    enum Kind { Wave, Beep, PlayMusic, CloseMusic } kind;
+    enum Kind { Wave, Beep, PlayMusic, CloseMusic, Speak } kind;
     std::filesystem::path file = {};
     unsigned flags = 0;
     int musicId = 0;
+    std::string words = {};
+    classic::Voice voice = classic::Voice::English;
     Clock::time_point asked = base::DueMoment::now();
 };
 

@@ -6,6 +6,7 @@
 #include "audio/sound_mix.h"
 #include "audio/sound_sources.h"
 #include "audio/sound_stream.h"
+#include "audio/speech.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -27,8 +28,10 @@ constexpr auto quietBeforeClosing = 3s;
 // How often the device's thread looks after an open stream: sounds ended, files to read on, a
 // stream that died.
 constexpr auto openCheck = 250ms;
-// How often it looks whether music being loaded is ready to start.
+// How often it looks whether music being loaded is ready to start, and whether the sounds that
+// words wait for have ended.
 constexpr auto musicLoadCheck = 10ms;
+constexpr auto wordsCheck = 20ms;
 // The first sound of a run starts this far ahead of the buffer being mixed: a buffer, and the
 // time a request takes to reach the mix, with room to spare.
 constexpr auto leadTime = 260ms;
@@ -60,6 +63,10 @@ public:
         requests_.post({Request::PlayMusic, file, 0, id});
     }
     void close(int id) override { requests_.post({Request::CloseMusic, {}, 0, id}); }
+    void speak(const std::string& words, classic::Voice voice)
+    {
+        requests_.post({Request::Speak, {}, 0, 0, words, voice});
+    }
     bool streamOpen() const { return open_; }
     void setVolume(int percent) { mix_.setVolume(percent); }
 
@@ -75,6 +82,7 @@ private:
                 music_.play(request.musicId, request.file, request.asked);
             break;
         case Request::CloseMusic: music_.close(request.musicId); break;
+        case Request::Speak: prepareWords(request); break;
         }
     }
 
@@ -84,6 +92,7 @@ private:
         if (!open_)
             return;
         music_.startLoaded();
+        startWordsWhenQuiet();
         for (const auto delay : mix_.takeStartDelays())
             qCDebug(logSound) << "a sound starts"
                               << std::chrono::duration<double, std::milli>(delay).count()
@@ -104,7 +113,9 @@ private:
     {
         if (!open_)
             return std::nullopt;
-        return music_.loading() ? musicLoadCheck : openCheck;
+        if (music_.loading())
+            return musicLoadCheck;
+        return waitingWords_ ? wordsCheck : openCheck;
     }
 
     void finish() override
@@ -138,6 +149,26 @@ private:
             mix_.hand({asked, SoundMix::beepSlot, std::move(source)});
     }
 
+    // Words are made ready at once and wait for the sounds asked for before them to end;
+    // newer words take the place of any still waiting.
+    void prepareWords(const Request& request)
+    {
+        waitingWords_.reset();
+        if (tooLate(request.asked))
+            return;
+        const std::string wave = spokenWave(request.words, request.voice);
+        if (!wave.empty() && openStream())
+            waitingWords_ = sources_.inMemory(wave);
+    }
+
+    void startWordsWhenQuiet()
+    {
+        if (!waitingWords_ || mix_.busy() || music_.playing() || music_.loading())
+            return;
+        mix_.hand({Clock::now(), SoundMix::wordsSlot, std::move(waitingWords_)});
+        waitingWords_.reset();
+    }
+
     bool openStream()
     {
         lastSound_ = Clock::now();
@@ -166,6 +197,7 @@ private:
             return;
         music_.halt();
         stream_.close();
+        waitingWords_.reset();
         sources_.clear();
         music_.forget();
         open_ = false;
@@ -182,6 +214,7 @@ private:
     SoundStream stream_;
     SoundSources sources_{rate, channels};
     MusicPlayer music_;
+    std::shared_ptr<Source> waitingWords_;
     RequestThread requests_{*this}; // last, so it starts once everything above is ready
 };
 
@@ -202,6 +235,11 @@ long SdlSoundDevice::mciSendString(const std::string& command) { return mci_.sen
 void SdlSoundDevice::beep() { mixer_->beep(); }
 
 void SdlSoundDevice::setVolume(int percent) { mixer_->setVolume(percent); }
+
+void SdlSoundDevice::speak(const std::string& words, classic::Voice voice)
+{
+    mixer_->speak(words, voice);
+}
 
 bool SdlSoundDevice::streamOpen() const { return mixer_->streamOpen(); }
 

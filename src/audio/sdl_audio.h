@@ -7,8 +7,9 @@
 
 namespace audio {
 
-// The program's sound device over SDL2 and SDL2_mixer. Every call returns at once: the files
-// are read and played on an audio thread of the device's own. The audio stream is opened when
+// The program's sound device over SDL2 and SDL2_mixer, with words said by espeak-ng. Every call
+// returns at once: the files are read, the words synthesised and both played on an audio thread
+// of the device's own. The audio stream is opened when
 // something sounds and closed after a few quiet seconds, so an idle clock holds none; without
 // any sound device everything is silent and the next sound tries again.
 class SdlSoundDevice final : public classic::SoundDevice {
@@ -22,6 +23,7 @@ public:
     long mciSendString(const std::string& command) override;
     void beep() override;
     void setVolume(int percent) override;
+    void speak(const std::string& words, classic::Voice voice) override;
 
     // Whether an audio stream is open at this moment.
     bool streamOpen() const;

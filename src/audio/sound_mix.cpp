@@ -26,6 +26,7 @@ void SoundMix::hand(Placed sound)
 {
     std::lock_guard lock(mutex_);
     handed_.push_back(std::move(sound));
+    busy_ = true;
 }
 
 std::vector<SoundMix::Clock::duration> SoundMix::takeStartDelays()
@@ -120,7 +121,13 @@ void SoundMix::mix(std::int16_t* out, std::size_t samples, Clock::time_point now
         playUntil(frames);
         playing_[slot] = std::move(current);
     }
-    busy_ = !pending_.empty() || playing_[waveSlot] || playing_[beepSlot];
+    {
+        // Under the lock, so that a sound handed while this buffer was mixed still counts.
+        std::lock_guard lock(mutex_);
+        busy_ = !pending_.empty() || !handed_.empty()
+            || std::any_of(playing_.begin(), playing_.end(),
+                           [](const std::shared_ptr<Source>& source) { return source != nullptr; });
+    }
 
     const float level = static_cast<float>(volume_) / 100;
     for (std::size_t i = 0; i < samples; ++i)

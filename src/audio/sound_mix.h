@@ -18,9 +18,9 @@ namespace audio {
 class SoundMix {
 public:
     using Clock = SoundTimeline::Clock;
-    // Waveforms and the beep each play in a slot of their own: a sound that starts in a slot
-    // ends the one playing there.
-    enum Slot { waveSlot, beepSlot, slotCount };
+    // Waveforms, the beep and spoken words each play in a slot of their own: a sound that
+    // starts in a slot ends the one playing there.
+    enum Slot { waveSlot, beepSlot, wordsSlot, slotCount };
     // A sound handed to the mix: it starts where its request time puts it in the stream. No
     // source silences the slot from that moment.
     struct Placed {
@@ -36,7 +36,7 @@ public:
     // From any thread.
     void setVolume(int percent);
     void hand(Placed sound);
-    // Whether a sound waits to start or plays.
+    // Whether a sound waits to start or plays, from the moment it is handed over.
     bool busy() const { return busy_; }
     // The sounds dropped since last asked, as they could not start within a second.
     int takeDropped() { return dropped_.exchange(0); }

@@ -69,6 +69,13 @@ std::shared_ptr<const Samples> held(Mix_Chunk* chunk)
     return samples;
 }
 
+// A wave file held in memory, in the stream's format.
+std::shared_ptr<const Samples> heldBytes(const std::string& bytes)
+{
+    return held(
+        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
+}
+
 } // namespace
 
 // A file read while it plays: the device's thread decodes ahead, the mix takes from the front.
@@ -198,14 +205,21 @@ std::shared_ptr<Source> SoundSources::wave(const std::filesystem::path& file)
 
 std::shared_ptr<Source> SoundSources::beep()
 {
-    if (!beep_) {
-        const std::string bytes = beepWave();
-        beep_ = held(
-            Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
-    }
+    if (!beep_)
+        beep_ = heldBytes(beepWave());
     if (!beep_)
         return nullptr;
     return std::make_shared<HeldSource>(beep_);
+}
+
+std::shared_ptr<Source> SoundSources::inMemory(const std::string& waveBytes)
+{
+    auto samples = heldBytes(waveBytes);
+    if (!samples) {
+        qCWarning(logSound) << "cannot play a sound made in memory:" << Mix_GetError();
+        return nullptr;
+    }
+    return std::make_shared<HeldSource>(std::move(samples));
 }
 
 void SoundSources::readAhead()

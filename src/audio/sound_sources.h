@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace audio {
@@ -27,6 +28,9 @@ public:
     std::shared_ptr<Source> wave(const std::filesystem::path& file);
     // A soft bell-like tone of a quarter second: the X bell is silent on most desktops.
     std::shared_ptr<Source> beep();
+    // A sound made whole in memory, given as a wave file's bytes; nothing, and logged, when it
+    // cannot play.
+    std::shared_ptr<Source> inMemory(const std::string& waveBytes);
     // Decodes the files being read as they play a little further ahead of the mix.
     void readAhead();
     // The sounds held belong to the stream's format: they go with it.

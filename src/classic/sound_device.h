@@ -11,7 +11,8 @@ inline constexpr unsigned SND_NODEFAULT = 2;
 enum class Voice { English, French };
 
 // The sound services the program plays through: the waveform player, the MCI command
-// interpreter of the MIDI sequencer and the system beep. Tests record the calls instead.
+// interpreter of the MIDI sequencer, the system beep and a voice. Tests record the calls
+// instead.
 class SoundDevice {
 public:
     virtual ~SoundDevice() = default;
@@ -25,6 +26,10 @@ public:
     // loudness (0-100; values outside are taken as the nearest end). Only the program's own
     // sound changes, never the system's volume. Starts at 100.
     virtual void setVolume(int percent) = 0;
+    // Says the words once the sounds asked for before them have ended, at the same volume;
+    // returns at once. A later call replaces words still waiting. Where the system lacks the
+    // voice, nothing is said and the log says why.
+    virtual void speak(const std::string& words, Voice voice) = 0;
 };
 
 } // namespace classic

@@ -26,8 +26,8 @@ for path in ./usr/bin/tintalex ./usr/bin/bootbell ./usr/lib/tintalex/tintalex \
     grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in timgm6mb-soundfont fonts-liberation2 qt6-qpa-plugins qt6-wayland libqt6widgets6 \
-    libsdl2-mixer-2.0-0; do
+for needed in timgm6mb-soundfont fonts-liberation2 espeak-ng-data qt6-qpa-plugins qt6-wayland \
+    libqt6widgets6 libsdl2-mixer-2.0-0 libespeak-ng1; do
     [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"
 done
 pass "contents and dependencies: $depends"

@@ -80,6 +80,7 @@ public:
     }
     void beep() override {}
     void setVolume(int) override {}
+    void speak(const std::string&, classic::Voice) override {}
 };
 
 TEST(PlayMidi, ErrorEndsItSilentlyAndCloseMidiIgnoresErrors)

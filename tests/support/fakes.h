@@ -97,8 +97,8 @@ public:
     }
 };
 
-// Records every sound call in order: "wave:<path>", "mci:<command>", "beep"; the volume is
-// kept apart, as the level last set.
+// Records every sound call in order: "wave:<path>", "mci:<command>", "beep",
+// "speak:en:<words>" or "speak:fr:<words>"; the volume is kept apart, as the level last set.
 class RecordingSound final : public classic::SoundDevice {
 public:
     std::vector<std::string> calls;
@@ -120,6 +120,11 @@ public:
     {
         volume = percent;
         volumesSet.push_back(percent);
+    }
+    void speak(const std::string& words, classic::Voice voice) override
+    {
+        calls.push_back(std::string("speak:") + (voice == classic::Voice::English ? "en:" : "fr:")
+                        + words);
     }
 };
 
