@@ -6,6 +6,7 @@
 #include "engine/quiet_rules.h"
 #include "sound/player.h"
 #include "startup/log.h"
+#include "startup/spoken_time.h"
 
 #include <QPointer>
 
@@ -103,12 +104,12 @@ void Form3::Timer1_Timer()
     }
     if (minuteNow() == 30 && settings.cardemis == 1) {
         if (chimeMaySound())
-            tintalexDEMI(settings.sondemis);
+            chimeAndTell(settings.sondemis);
         suppress();
     }
     if ((minuteNow() == 15 || minuteNow() == 45) && settings.carquarts == 1) {
         if (chimeMaySound())
-            tintalexDEMI(settings.sonquarts);
+            chimeAndTell(settings.sonquarts);
         suppress();
     }
 }
@@ -155,6 +156,7 @@ void Form3::alarmomo(int lequel)
 {
     const startup::Alarm& alarm = state_.alarms[lequel];
     tintalexDEMI(alarm.son);
+    announce(alarm.nom);
     if (alarm.message == 0)
         return;
     // Plain digits, no leading zero: 07:05 reads "7:5".
@@ -200,7 +202,7 @@ void Form3::tintalexHeure()
 {
     const startup::Settings& settings = state_.settings;
     if (settings.carheures == 1) {
-        tintalexDEMI(settings.sonheures);
+        chimeAndTell(settings.sonheures);
         return;
     }
     if (settings.carheures != 0 && settings.carheures != 2)
@@ -226,13 +228,33 @@ void Form3::Timer2_Timer()
     else if (mode == 2)
         sound::PlayFile(state_.services.sound, kCuckooCall);
     ++strikesDone;
-    if (strikesDone == strikesDue)
+    if (strikesDone == strikesDue) {
         Timer2.setInterval(0);
+        announceTime();
+    }
 }
 
 void Form3::tintalexDEMI(const std::string& SonAjouer)
 {
     sound::PlaySoundText(state_.services.sound, SonAjouer);
+}
+
+void Form3::chimeAndTell(const std::string& sound)
+{
+    tintalexDEMI(sound);
+    announceTime();
+}
+
+void Form3::announceTime()
+{
+    const base::TimeOfDay now = state_.services.clock.now();
+    announce(startup::SpokenTime(now.hour, now.minute, startup::VoiceOf(state_.settings.langue)));
+}
+
+void Form3::announce(const std::string& words)
+{
+    if (state_.settings.annonce == 1 && !words.empty())
+        state_.services.sound.speak(words, startup::VoiceOf(state_.settings.langue));
 }
 
 bool Form3::stopKeysHeld()

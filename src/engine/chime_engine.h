@@ -83,6 +83,12 @@ private:
     int minuteNow() const;
     // The first active alarm set for hour:minute, 0 when none is.
     int alarmAt(int hour, int minute) const;
+    // A chime's sound; then, when the settings ask for it, the time said (SpokenTime).
+    void chimeAndTell(const std::string& sound);
+    // What follows a chime's sound when the settings ask for it: the time said, or an alarm's
+    // name, in the windows' language.
+    void announceTime();
+    void announce(const std::string& words);
     // Starts the wait after something sounded in the present minute.
     void suppress();
     // On the first tick after a wait: the minute of the day the wait stepped over without a

@@ -98,6 +98,7 @@ Settings ReadSettings()
     s.nepasderanger = readLaterNumber("nepasderanger", 1);
     s.volume = within(readLaterNumber("volume", kFullVolume), 0, kFullVolume, kFullVolume);
     s.icone = readLaterNumber("icone", 1);
+    s.annonce = ReadSettingNumber("annonce");
     return s;
 }
 
@@ -109,6 +110,7 @@ bool WriteLaterSettings(const Settings& settings)
     written &= WriteSettingNumber("nepasderanger", settings.nepasderanger);
     written &= WriteSettingNumber("volume", settings.volume);
     written &= WriteSettingNumber("icone", settings.icone);
+    written &= WriteSettingNumber("annonce", settings.annonce);
     return written;
 }
 

@@ -32,6 +32,7 @@ struct Settings {
     std::int16_t nepasderanger = 1; // 0: ignore the desktop's Do Not Disturb
     std::int16_t volume = kFullVolume; // 0 to 100 percent
     std::int16_t icone = 1; // 0: no panel icon
+    std::int16_t annonce = 0; // 1: the time said after each chime, an alarm's name after its sound
 };
 
 // The one way the program reads a profile key: through a 255-character buffer, so a longer
@@ -56,8 +57,8 @@ bool WriteSettingText(const std::string& key, const std::string& value);
 // as stored.
 Settings ReadSettings();
 
-// Writes the later keys (quiet hours, Do Not Disturb, volume, panel icon) in the file's order;
-// false when any of them did not reach the file.
+// Writes the later keys (quiet hours, Do Not Disturb, volume, panel icon, spoken time) in the
+// file's order; false when any of them did not reach the file.
 bool WriteLaterSettings(const Settings& settings);
 
 } // namespace startup

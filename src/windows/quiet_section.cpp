@@ -7,6 +7,7 @@
 #include "engine/chime_engine.h"
 #include "sound/player.h"
 #include "startup/settings.h"
+#include "startup/spoken_time.h"
 #include "windows/fit_caption.h"
 
 #include <QCheckBox>
@@ -48,7 +49,7 @@ constexpr Caption kQuietFrom{"Quiet hours, from", "Heures calmes, de"};
 
 // Below the frame's last control, as the frame's other margins.
 constexpr int kFrameBottomMargin = 135;
-constexpr int kHelpTop = 2100;
+constexpr int kHelpTop = 2520;
 constexpr int kButtonHeight = 375;
 
 } // namespace
@@ -79,6 +80,8 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
     Command6 = addButton(*Frame2, "Command6", 5640, 1290, 1215, 375, QStringLiteral("Ecouter"));
     Check7 = addCheck(*Frame2, "Check7", 240, 1770, 6615, 255,
                       QStringLiteral("Afficher l'icône dans le tableau de bord"));
+    Check8 = addCheck(*Frame2, "Check8", 240, 2130, 5295, 255, QStringLiteral("Annoncer l'heure"));
+    Command8 = addButton(*Frame2, "Command8", 5640, 2070, 1215, 375, QStringLiteral("Ecouter"));
 
     stopCommand_ = desktop::CommandLine(
         {(base::programFolder() / base::programFileName()).string(), "/STOP"});
@@ -105,6 +108,7 @@ void QuietSection::connectHandlers()
     QObject::connect(Slider1, &QSlider::valueChanged, Slider1, [this] { showVolume(); });
     QObject::connect(Command6, &QPushButton::clicked, Command6, [this] { listen(); });
     QObject::connect(Command7, &QPushButton::clicked, Command7, [this] { addToGnome(); });
+    QObject::connect(Command8, &QPushButton::clicked, Command8, [this] { sayTime(); });
 }
 
 int QuietSection::heightTwips() const
@@ -129,6 +133,8 @@ void QuietSection::addCaptions(CaptionTable& captions)
     captions.add(Command6, {"Listen", "Ecouter"});
     captions.add(Check7,
                  {"Show the icon in the panel", "Afficher l'icône dans le tableau de bord"});
+    captions.add(Check8, {"Speak the time", "Annoncer l'heure"});
+    captions.add(Command8, {"Listen", "Ecouter"});
     captions.add([this](const QString& text) { Label7->setText(text.arg(toQt(stopCommand_))); },
                  kStopHelp);
     captions.add(Command7, kGnomeButton);
@@ -140,6 +146,7 @@ void QuietSection::fitCaptions()
     for (QWidget* caption : {static_cast<QWidget*>(Check5), static_cast<QWidget*>(Check6),
                              static_cast<QWidget*>(Check7), static_cast<QWidget*>(Label5)})
         FitCaption(*caption);
+    FitCaption(*Check8, Command8->x() - Check8->x());
 }
 
 void QuietSection::load(const startup::Settings& s)
@@ -155,6 +162,7 @@ void QuietSection::load(const startup::Settings& s)
     Slider1->setValue(s.volume);
     showVolume();
     Check7->setChecked(s.icone != 0);
+    Check8->setChecked(s.annonce == 1);
 }
 
 bool QuietSection::store(startup::Settings& s) const
@@ -167,13 +175,14 @@ bool QuietSection::store(startup::Settings& s) const
     s.nepasderanger = Check6->isChecked() ? 1 : 0;
     s.volume = static_cast<std::int16_t>(Slider1->value());
     s.icone = Check7->isChecked() ? 1 : 0;
+    s.annonce = Check8->isChecked() ? 1 : 0;
     return startup::WriteLaterSettings(s);
 }
 
 QWidget* QuietSection::first() const { return Check4; }
 QWidget* QuietSection::last() const
 {
-    return Command7->isVisibleTo(Frame2) ? static_cast<QWidget*>(Command7) : Check7;
+    return Command7->isVisibleTo(Frame2) ? static_cast<QWidget*>(Command7) : Command8;
 }
 
 void QuietSection::quietHoursClick()
@@ -189,6 +198,16 @@ void QuietSection::listen()
 {
     state_.services.sound.setVolume(Slider1->value());
     sound::PlayFile(state_.services.sound, (base::programFolder() / engine::kBellStroke).string());
+}
+
+// The time said as the clock would say it now, in the window's language, at the chosen volume
+// (kept as the bell's trial keeps it).
+void QuietSection::sayTime()
+{
+    state_.services.sound.setVolume(Slider1->value());
+    const base::TimeOfDay now = state_.services.clock.now();
+    const classic::Voice voice = startup::VoiceOf(state_.settings.langue);
+    state_.services.sound.speak(startup::SpokenTime(now.hour, now.minute, voice), voice);
 }
 
 // Changes the user's desktop settings: only once the user has read what will be added and said

@@ -14,9 +14,10 @@ class QSlider;
 namespace windows {
 
 // The configuration window's section below its classic controls: quiet hours, quiet weekends,
-// the desktop's Do Not Disturb, the volume with a trial of the bell, the panel icon, and how to
-// stop the clock, with an offer to add its keys to GNOME's shortcuts where that is possible. It
-// shows the settings it is loaded with and stores them only when asked, as the window's OK does.
+// the desktop's Do Not Disturb, the volume with a trial of the bell, the panel icon, the time
+// spoken after the chimes with a trial of the voice, and how to stop the clock, with an offer to
+// add its keys to GNOME's shortcuts where that is possible. It shows the settings it is loaded with
+// and stores them only when asked, as the window's OK does.
 class QuietSection {
 public:
     // Builds the frame and its controls on window at the given top, in twips.
@@ -44,6 +45,7 @@ private:
     void quietHoursClick();
     void showVolume();
     void listen();
+    void sayTime();
     void addToGnome();
 
     startup::ProgramState& state_;
@@ -59,6 +61,8 @@ private:
     QLabel* Label6;
     QPushButton* Command6; // listen to the bell at the chosen volume
     QCheckBox* Check7; // panel icon
+    QCheckBox* Check8; // the time spoken after the chimes
+    QPushButton* Command8; // listen to the present time spoken
     QLabel* Label7; // how to stop the clock
     QPushButton* Command7; // add the stop keys to GNOME's shortcuts
     std::string stopCommand_; // the command line that asks the running clock to stop

@@ -36,6 +36,7 @@ TEST(Settings, AnOldFileGivesTheLaterKeysTheirDefaults)
     EXPECT_EQ(s.nepasderanger, 1);
     EXPECT_EQ(s.volume, 100);
     EXPECT_EQ(s.icone, 1);
+    EXPECT_EQ(s.annonce, 0);
     EXPECT_EQ(s.langue, 1);
 }
 
@@ -74,6 +75,8 @@ TEST(Settings, LaterKeysFollowTheNumberRuleAndTheirRanges)
         {"volume=&H20\n", with([](Settings& s) { s.volume = 32; })},
         {"icone= 0\n", with([](Settings& s) { s.icone = 0; })},
         {"icone=\n", with([](Settings&) {})},
+        {"annonce= 1\n", with([](Settings& s) { s.annonce = 1; })},
+        {"annonce=\n", with([](Settings&) {})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -85,6 +88,7 @@ TEST(Settings, LaterKeysFollowTheNumberRuleAndTheirRanges)
         EXPECT_EQ(s.nepasderanger, c.expected.nepasderanger);
         EXPECT_EQ(s.volume, c.expected.volume);
         EXPECT_EQ(s.icone, c.expected.icone);
+        EXPECT_EQ(s.annonce, c.expected.annonce);
     }
 }
 
@@ -98,10 +102,11 @@ TEST(Settings, LaterKeysAreWrittenAsNumberTextAndReadBack)
     written.nepasderanger = 0;
     written.volume = 50;
     written.icone = 0;
+    written.annonce = 1;
     WriteLaterSettings(written);
     EXPECT_EQ(testenv::readFile(kSettingsFile),
               "[chimes]\nactifs= 1\nNomAlarm1=x\ncalmedebut= 22\ncalmefin= 7\n"
-              "calmeweekend= 1\nnepasderanger= 0\nvolume= 50\nicone= 0\n");
+              "calmeweekend= 1\nnepasderanger= 0\nvolume= 50\nicone= 0\nannonce= 1\n");
     const Settings read = ReadSettings();
     EXPECT_EQ(read.calmedebut, 22);
     EXPECT_EQ(read.calmefin, 7);
@@ -109,6 +114,7 @@ TEST(Settings, LaterKeysAreWrittenAsNumberTextAndReadBack)
     EXPECT_EQ(read.nepasderanger, 0);
     EXPECT_EQ(read.volume, 50);
     EXPECT_EQ(read.icone, 0);
+    EXPECT_EQ(read.annonce, 1);
     EXPECT_EQ(read.actifs, 1);
 
     // No quiet hours goes out as an hour no reader takes, and comes back as none.

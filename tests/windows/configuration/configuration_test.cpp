@@ -75,7 +75,8 @@ TEST_F(Configuration, UnknownHourModeIsShownAsNoOptionAndWrittenBackWithTheOther
               "calmeweekend= 0\n"
               "nepasderanger= 1\n"
               "volume= 100\n"
-              "icone= 1\n");
+              "icone= 1\n"
+              "annonce= 0\n");
     EXPECT_EQ(state.settings.carheures, 7);
     EXPECT_TRUE(loaded(FormId::Form4));
     EXPECT_FALSE(loaded(FormId::Form1));
@@ -472,6 +473,7 @@ TEST_F(Configuration, QuietSectionShowsTheSettingsAndOkStoresThemAfterTheClassic
     state.settings.nepasderanger = 0;
     state.settings.volume = 40;
     state.settings.icone = 0;
+    state.settings.annonce = 1;
     open();
     auto& from = child<QComboBox>(*form, "Combo1");
     auto& to = child<QComboBox>(*form, "Combo2");
@@ -484,6 +486,7 @@ TEST_F(Configuration, QuietSectionShowsTheSettingsAndOkStoresThemAfterTheClassic
     EXPECT_EQ(volume.value(), 40);
     EXPECT_EQ(child<QLabel>(*form, "Label6").text(), "40 %");
     EXPECT_FALSE(check("Check7").isChecked());
+    EXPECT_TRUE(check("Check8").isChecked());
 
     from.setCurrentIndex(21);
     to.setCurrentIndex(8);
@@ -491,14 +494,16 @@ TEST_F(Configuration, QuietSectionShowsTheSettingsAndOkStoresThemAfterTheClassic
     tick(check("Check6"));
     volume.setValue(75);
     tick(check("Check7"));
+    tick(check("Check8"));
     click(button("Command2"));
     const std::string file = settingsFile();
     EXPECT_NE(file.find("actifs= 0\ncalmedebut= 21\ncalmefin= 8\ncalmeweekend= 0\n"
-                        "nepasderanger= 1\nvolume= 75\nicone= 1\n"),
+                        "nepasderanger= 1\nvolume= 75\nicone= 1\nannonce= 0\n"),
               std::string::npos)
         << file;
     EXPECT_EQ(state.settings.calmedebut, 21);
     EXPECT_EQ(state.settings.volume, 75);
+    EXPECT_EQ(state.settings.annonce, 0);
     EXPECT_EQ(program.sound.volume, 75);
 }
 
@@ -544,6 +549,25 @@ TEST_F(Configuration, ListenTriesTheVolumeAndAnnulerPutsTheStoredOneBack)
     EXPECT_EQ(settingsFile(), "[chimes]\nvolume= 60\n");
 }
 
+TEST_F(Configuration, ListenToTheTimeSaysTheQuarterInTheWindowsLanguageAtTheTrialVolume)
+{
+    state.settings.langue = 0;
+    program.clock.set(19, 37);
+    open();
+    child<QSlider>(*form, "Slider1").setValue(30);
+    click(button("Command8"));
+    click(button("Command1"));
+    click(button("Command8"));
+    EXPECT_EQ(program.sound.calls,
+              (std::vector<std::string>{"speak:en:It's half past seven.",
+                                        "speak:fr:Il est dix-neuf heures et demie."}));
+    EXPECT_EQ(program.sound.volume, 30);
+    EXPECT_FALSE(check("Check8").isChecked()) << "a trial does not switch the words on";
+
+    click(button("Command3"));
+    EXPECT_EQ(program.sound.volume, 100);
+}
+
 TEST_F(Configuration, QuietSectionSpeaksBothLanguages)
 {
     state.settings.langue = 0;
@@ -552,11 +576,15 @@ TEST_F(Configuration, QuietSectionSpeaksBothLanguages)
     EXPECT_EQ(check("Check4").text(), "Quiet hours, from");
     EXPECT_EQ(button("Command6").text(), "Listen");
     EXPECT_EQ(check("Check7").text(), "Show the icon in the panel");
+    EXPECT_EQ(check("Check8").text(), "Speak the time");
+    EXPECT_EQ(button("Command8").text(), "Listen");
     click(button("Command1"));
     EXPECT_EQ(child<QGroupBox>(*form, "Frame2").title(), "Calme et volume :");
     EXPECT_EQ(check("Check4").text(), "Heures calmes, de");
     EXPECT_EQ(button("Command6").text(), "Ecouter");
     EXPECT_EQ(check("Check6").text(), "Suivre le mode « Ne pas déranger » du bureau");
+    EXPECT_EQ(check("Check8").text(), "Annoncer l'heure");
+    EXPECT_EQ(button("Command8").text(), "Ecouter");
     // The classic window keeps its size and place: the section lies wholly below it.
     EXPECT_GE(child<QGroupBox>(*form, "Frame2").geometry().top(),
               button("Command2").geometry().bottom());
