@@ -78,7 +78,7 @@ TEST_F(SpokenTest, SilentChimesAndTheSettingOffSayNothing)
     EXPECT_TRUE(chimeAt(14, 30).empty());
     program.doNotDisturb.on = false;
 
-    for (const std::int16_t annonce : {0, 2}) {
+    for (const std::int16_t annonce : {std::int16_t{0}, std::int16_t{2}}) {
         SCOPED_TRACE(annonce);
         state.settings.annonce = annonce;
         engine().Timer1.setInterval(engine::kPollInterval);
