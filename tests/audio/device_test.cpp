@@ -267,10 +267,11 @@ TEST_F(SoundDevice, MusicWithMoreNotesThanVoicesLeavesTheNextSoundWholeAndStanda
     }
 
     const auto samples = captured();
-    // A synthesizer slower than the clock leaves the music still sounding when the tone comes.
-    if (const double behind = secondsBehind(start, samples); behind > tooFarBehind)
-        GTEST_SKIP() << "the device thread fell " << behind << " s behind the clock";
     const auto spans = soundingSpans(samples);
+    // A synthesizer slower than the clock leaves the music still sounding when the tone comes.
+    if (const double behind = secondsBehind(start, samples);
+        spans.size() < 2 && behind > tooFarBehind)
+        GTEST_SKIP() << "the device thread fell " << behind << " s behind the clock";
     ASSERT_GE(spans.size(), 2u) << "the music, then the tone";
     EXPECT_NEAR(spans.back().length(), 0.4, 0.03);
     EXPECT_NEAR(frequency(samples, spans.back().start + 0.05, spans.back().end - 0.05), 440, 10);
