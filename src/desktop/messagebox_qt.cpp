@@ -145,31 +145,28 @@ void dressBox(QMessageBox& box, const std::string& text, int style, const QStrin
     box.setText(QString::fromUtf8(text));
     box.setWindowTitle(title);
 
-    // The icon's words for a screen reader, in both languages as the boxes' own texts often are.
-    const char* iconWords = nullptr;
-    switch (style & classic::MB_ICONS) {
-    case classic::MB_ICONERROR:
-        box.setIcon(QMessageBox::Critical);
-        iconWords = "Erreur / Error";
-        break;
-    case classic::MB_ICONQUESTION:
-        box.setIcon(QMessageBox::Question);
-        iconWords = "Question";
-        break;
-    case classic::MB_ICONEXCLAMATION:
-        box.setIcon(QMessageBox::Warning);
-        iconWords = "Attention / Warning";
-        break;
-    case classic::MB_ICONINFORMATION:
-        box.setIcon(QMessageBox::Information);
-        iconWords = "Information";
-        break;
-    default: box.setIcon(QMessageBox::NoIcon);
-    }
-    if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
-        icon && iconWords) {
-        icon->setAccessibleName(QString::fromUtf8(iconWords));
-        icon->setAccessibleDescription(QString::fromUtf8(iconWords));
+    // Each style's icon, with its words for a screen reader in both languages, as the boxes'
+    // own texts often are.
+    struct IconOfStyle {
+        int style;
+        QMessageBox::Icon icon;
+        const char* words;
+    };
+    static constexpr IconOfStyle kIcons[] = {
+        {classic::MB_ICONERROR, QMessageBox::Critical, "Erreur / Error"},
+        {classic::MB_ICONQUESTION, QMessageBox::Question, "Question"},
+        {classic::MB_ICONEXCLAMATION, QMessageBox::Warning, "Attention / Warning"},
+        {classic::MB_ICONINFORMATION, QMessageBox::Information, "Information"},
+    };
+    box.setIcon(QMessageBox::NoIcon);
+    for (const IconOfStyle& known : kIcons) {
+        if ((style & classic::MB_ICONS) != known.style)
+            continue;
+        box.setIcon(known.icon);
+        if (auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"))) {
+            icon->setAccessibleName(QString::fromUtf8(known.words));
+            icon->setAccessibleDescription(QString::fromUtf8(known.words));
+        }
     }
 
     switch (style & classic::MB_BUTTONS) {
