@@ -36,6 +36,11 @@ packages=(
     dpkg-dev file lintian appstream desktop-file-utils man-db debootstrap
     # fuzzing with libFuzzer under the sanitizers
     clang libclang-rt-14-dev
+    # a real GNOME session for end-to-end runs: gnome-shell headless with its notification
+    # server, the settings daemon's media keys (custom shortcuts), their schemas and font, and
+    # the bindings of the test's own GTK window and its D-Bus calls
+    gnome-shell gnome-settings-daemon mutter fonts-cantarell python3-dbus python3-gi
+    gir1.2-gtk-3.0
 )
 
 missing=()
