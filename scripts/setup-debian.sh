@@ -36,10 +36,10 @@ packages=(
     dpkg-dev file lintian appstream desktop-file-utils man-db debootstrap
     # fuzzing with libFuzzer under the sanitizers
     clang libclang-rt-14-dev
-    # a real GNOME session for end-to-end runs: gnome-shell headless with its notification
-    # server, the settings daemon's media keys (custom shortcuts), their schemas and font, and
-    # the bindings of the test's own GTK window and its D-Bus calls
-    gnome-shell gnome-settings-daemon mutter fonts-cantarell python3-dbus python3-gi
+    # a real GNOME session for end-to-end runs: gnome-shell headless, with gjs, which runs its
+    # notification server (only recommended), the settings daemon's media keys (custom
+    # shortcuts), their font, and the bindings of the test's own GTK window and D-Bus calls
+    gnome-shell gjs gnome-settings-daemon mutter fonts-cantarell python3-dbus python3-gi
     gir1.2-gtk-3.0
 )
 
