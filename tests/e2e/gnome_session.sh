@@ -13,10 +13,20 @@
 # usage: gnome_session.sh <bin folder>   (TINTALEX_E2E_SHOTS: a folder to keep screenshots in)
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/desktops.bash"
+unshare --pid --fork --mount true 2>/dev/null ||
+    { echo "SKIP: this machine gives the test no namespaces of its own"; exit 77; }
 desktop_user
-here=$(cd "$(dirname "$0")" && pwd)
+# The session has a /tmp of its own, and its user may not read the checkout: it gets copies of
+# the programs and of the test's Python files in the run's folder.
+if [[ $DESKTOP_BIN != "$DESKTOP_HOME"/* ]]; then
+    DESKTOP_BIN=$DESKTOP_HOME/bin
+    cp -r "$BIN" "$DESKTOP_BIN"
+fi
+here=$DESKTOP_HOME/tests
+mkdir -p "$here"
+cp "$(dirname "$0")"/{gnome_alerts,other_program,engine_home,fake_clock}.py "$here/"
 shots=$DESKTOP_HOME/shots
-mkdir -p "$shots" && chown "$DESKTOP_USER:" "$shots"
+mkdir -p "$shots" && chown -R "$DESKTOP_USER:" "$shots" "$here" "$DESKTOP_BIN"
 keep_shots() {
     [[ -n ${TINTALEX_E2E_SHOTS:-} ]] || return 0
     mkdir -p "$TINTALEX_E2E_SHOTS" && cp "$shots"/*.png "$TINTALEX_E2E_SHOTS/" 2>/dev/null
@@ -42,7 +52,7 @@ start_group env --chdir="$WORK" unshare --pid --fork --mount --net --propagation
         exec sleep infinity' namespace "$WORK"
 wait_path "$WORK/namespace-ready" 20 || fail "the namespace did not start"
 # unshare's one child, the namespace's first process.
-read -r namespace_pid _ <"/proc/$STARTED_PID/task/$STARTED_PID/children"
+namespace_pid=$(tr -d ' ' <"/proc/$STARTED_PID/task/$STARTED_PID/children")
 
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$DESKTOP_RUN/bus
 session_env=(XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_DESKTOP=gnome
