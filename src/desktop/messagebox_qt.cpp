@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPaintEvent>
@@ -59,7 +60,12 @@ protected:
         if (guardStarted_)
             return;
         guardStarted_ = true;
-        focusElsewhere_ = !isActiveWindow();
+        // A Wayland compositor, not the program, decides whether a new window takes the
+        // keyboard, and gives it as it maps the window, after this first drawing: on a busy
+        // desktop well past the guard's second. That first activation is not the person's
+        // doing; only the focus gone elsewhere and come back is.
+        focusElsewhere_ = !isActiveWindow()
+            && !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
         QTimer::singleShot(guardMs_, this, [this] {
             guarded_ = false;
             setButtonsEnabled(true);
