@@ -80,6 +80,9 @@ echo '{"uuid": "unsafe@tintalex-tests", "name": "unsafe", "description": "tests"
 echo 'function init() {}
 function enable() { global.context.unsafe_mode = true; }
 function disable() {}' >"$extension/extension.js"
+# Told once that the screen cannot lock without GNOME's display manager, as after a first
+# log-on: that notice's banner would hold the first of the clock's back.
+touch "$DESKTOP_HOME/home/.local/share/gnome-shell/lock-warning-shown"
 chown -R "$DESKTOP_USER:" "$DESKTOP_HOME/home"
 # The stop keys as the configuration window's "Add Ctrl+F11 to GNOME" writes them.
 entry=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/tintalex-stop/
