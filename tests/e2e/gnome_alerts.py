@@ -200,7 +200,7 @@ class Typist(threading.Thread):
 
 
 def session_env(**extra):
-    env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH",)}
+    env = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
     return {**env, "SDL_AUDIODRIVER": "dummy", **extra}
 
 
@@ -227,18 +227,23 @@ class Runs:
     def __init__(self, shell, pointer, typist, key_log):
         self.shell, self.pointer, self.typist, self.key_log = shell, pointer, typist, key_log
         self.rows, self.times, self.banners, self.focus_back = [], {}, [], 0
+        self.engine = None
 
     def received(self):
         with open(self.key_log, encoding="utf-8") as f:
             return sum(1 for line in f if "\tkey\t" in line)
 
     def box(self, name, title, ask, answer_by_notification, state=None, shot=None):
+        # A Yes typed into an earlier stop question ended the clock.
+        if self.engine.poll() is not None:
+            check(f"{name}: the clock runs", False, f"it ended ({self.engine.returncode})")
+            return
         typed, got = self.typist.typed, self.received()
         self.typist.start_typing()
         time.sleep(0.5)
         began = time.monotonic()
         ask()
-        window = wait_until(lambda: self.shell.window(title), 70)
+        window = wait_until(lambda: self.shell.window(title), 30)
         took = time.monotonic() - began
         if not window:
             self.typist.stop_typing()
@@ -295,8 +300,10 @@ class Runs:
         return window and window["focus"]
 
     def ours(self):
+        """Our notifications in the tray: the boxes' titles, the stop question's and the
+        alarms', all begin with the program's name."""
         return [n for n in self.shell.tray()["notifications"]
-                if n["source"] == STOP_QUESTION or n["title"].upper().startswith("HORLOBRONZIX")]
+                if n["title"].upper().startswith(STOP_QUESTION.upper())]
 
     def stop(self, name, state, by_keys=False, answer_by_notification=False, shot=None):
         def ask():
@@ -322,15 +329,15 @@ def main():
     typist.start()
     runs = Runs(shell, pointer, typist, key_log)
 
-    engine = start_engine("paused", "actifs= 1\n", "2026-12-15 10:20:00")
+    engine = runs.engine = start_engine("paused", "actifs= 1\n", "2026-12-15 10:20:00")
     runs.stop("paused, Ctrl+F11", "paused", by_keys=True, shot="stop-question")
     for i in range(9):
         runs.stop(f"paused, /STOP {i + 1}", "paused", answer_by_notification=i % 2 == 1)
     end(engine)
 
     # The alarm comes after the stop questions were answered: its banner is not held back.
-    engine = start_engine("running", "NomAlarm1=Tea\nHeureAlarm1= 7\nMinuteAlarm1= 31\n"
-                          "ActifAlarm1= 1\nMessageAlarm1= 1\n", "2026-12-15 07:30:54")
+    alarm = "NomAlarm1=Tea\nHeureAlarm1= 7\nMinuteAlarm1= 31\nActifAlarm1= 1\nMessageAlarm1= 1\n"
+    engine = runs.engine = start_engine("running", alarm, "2026-12-15 07:30:54")
     runs.box("alarm", "HORLOBRONZIX  7:31", lambda: None, False, shot="alarm")
     for i in range(9):
         # The first inside the minute's wait after the alarm's sound.
@@ -349,6 +356,9 @@ def main():
     if runs.banners:
         within_prompt("the banner after its box", runs.banners)
     if not all(results):
+        for name in ("paused", "running"):
+            with open(os.path.join(desktop_home, f"{name}.txt"), encoding="utf-8") as log:
+                print(f"--- the {name} clock said:", *log.readlines()[-15:], sep="")
         sys.exit(1)
     if unjudged:
         print("not judged, machine too busy:", "; ".join(unjudged))
