@@ -1,5 +1,6 @@
 #include "desktop/messagebox_qt.h"
 
+#include "desktop/activation.h"
 #include "desktop/notifications.h"
 #include "desktop/title_bar.h"
 
@@ -283,8 +284,11 @@ void QtMessageBox::open(const std::string& text, int style, const std::string& t
             answered(answerOf(*box));
     });
     box->show();
-    if (style & classic::MB_SYSTEMMODAL)
+    if (style & classic::MB_SYSTEMMODAL) {
+        // Where it cannot stay above the program in use, the box at least shows it waits.
+        demandAttention(*box->windowHandle());
         notifyFor(*box, text, style);
+    }
 }
 
 } // namespace desktop
