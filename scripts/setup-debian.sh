@@ -36,6 +36,12 @@ packages=(
     dpkg-dev file lintian appstream desktop-file-utils man-db debootstrap
     # fuzzing with libFuzzer under the sanitizers
     clang libclang-rt-14-dev
+    # a headless KDE Plasma Wayland session for end-to-end runs: the compositor (which also
+    # holds the global shortcuts), kded5's tray watcher, the panel and its notification server,
+    # KDE's portal, the fake-input protocol a test types through, and a GTK window to type into
+    kwin-wayland kded5 plasma-workspace plasma-desktop xdg-desktop-portal xdg-desktop-portal-kde
+    plasma-wayland-protocols breeze qtwayland5 libgl1-mesa-dri libegl-mesa0 python3-gi
+    python3-dbus gir1.2-gtk-3.0
 )
 
 missing=()
