@@ -43,6 +43,15 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
 
+    // A box that should stay above the other windows shows that it waits where the desktop
+    // keeps none above (Wayland): as it comes, and each time the person leaves it for another
+    // window, which then covers it.
+    void askToBeSeen()
+    {
+        if ((windowFlags() & Qt::WindowStaysOnTopHint) && isVisible() && windowHandle())
+            demandAttention(*windowHandle());
+    }
+
 protected:
     void showEvent(QShowEvent* event) override
     {
@@ -73,9 +82,10 @@ protected:
         QMessageBox::changeEvent(event);
         if (event->type() != QEvent::ActivationChange)
             return;
-        if (!isActiveWindow())
+        if (!isActiveWindow()) {
             focusElsewhere_ = true;
-        else if (focusElsewhere_ && !guarded_)
+            askToBeSeen();
+        } else if (focusElsewhere_ && !guarded_)
             chosen_ = true;
     }
     void closeEvent(QCloseEvent* event) override
@@ -284,11 +294,9 @@ void QtMessageBox::open(const std::string& text, int style, const std::string& t
             answered(answerOf(*box));
     });
     box->show();
-    if (style & classic::MB_SYSTEMMODAL) {
-        // Where it cannot stay above the program in use, the box at least shows it waits.
-        demandAttention(*box->windowHandle());
+    box->askToBeSeen();
+    if (style & classic::MB_SYSTEMMODAL)
         notifyFor(*box, text, style);
-    }
 }
 
 } // namespace desktop
