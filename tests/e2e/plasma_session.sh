@@ -11,7 +11,8 @@
 #     second), come up while the person types: no key answers them, and keys the typing
 #     window did not get are counted; each box is seen: KWin 5.27 gives a new window the
 #     focus whatever it asks, else the box demands attention, as no window stays above a
-#     full-screen one there; answered, each withdraws its notification;
+#     full-screen one there, and again once the person goes back to the program, which covers
+#     it; answered, each withdraws its notification;
 #   - a second start hands the token its launcher gave it to the running clock, whose window
 #     comes forward; without a token the window demands attention.
 #
@@ -200,7 +201,7 @@ wait_watched removed Horlobronzix "$asked" 10 >/dev/null || fail "the stop quest
 pass "Ctrl+F11 through KWin brings the stop question"
 
 # The stop question asked while the person types: RUNS times.
-times=() answered=0 focused=0 attention=0 typed_all=0 got_all=0
+times=() answered=0 focused=0 attention=0 left=0 typed_all=0 got_all=0
 for ((run = 1; run <= RUNS; run++)); do
     activate "$typing"
     before=$(received)
@@ -219,6 +220,9 @@ for ((run = 1; run <= RUNS; run++)); do
     fi
     wait "$typist"
     [[ -n $(watched removed Horlobronzix "$came") ]] && answered=$((answered + 1))
+    # The person clicks back into the program, which covers the question: it asks to be seen.
+    activate "$typing"
+    wait_watched attention Horlobronzix "$came" 2 >/dev/null && left=$((left + 1))
     typed_all=$((typed_all + $(cat "$WORK/typed-run")))
     got_all=$((got_all + $(received) - before))
     close_window Horlobronzix
@@ -228,12 +232,15 @@ read -r fastest median slowest < <(printf '%s\n' "${times[@]}" | sort -n |
     awk '{ t[NR] = $1 } END { print t[1], t[int((NR + 1) / 2)], t[NR] }')
 echo "stop question over typing, $RUNS runs: answered by typing $answered, given the focus by" \
     "KWin $focused, demanding attention $attention; keys typed $typed_all, lost to the typing window $((typed_all - got_all));" \
-    "after /STOP min $fastest ms, median $median ms, max $slowest ms"
+    "after /STOP min $fastest ms, median $median ms, max $slowest ms; demanding attention once" \
+    "covered $left"
 ((answered == 0)) || fail "typing answered $answered stop questions"
 ((focused + attention == RUNS)) ||
     fail "$((RUNS - focused - attention)) stop questions neither had the focus nor demanded attention"
 ((slowest <= 1000)) || fail "a stop question came $slowest ms after /STOP"
-pass "no stop question answered by typing; each came within a second and was seen"
+((left == RUNS)) || fail "$((RUNS - left)) covered stop questions did not demand attention"
+pass "no stop question answered by typing; each came within a second, was seen, and asked to be" \
+    "seen again once covered"
 
 # Every notification of ours went with its box.
 sleep 1
