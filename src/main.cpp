@@ -83,10 +83,10 @@ int runProgram(int& argc, char** argv, const std::string& line)
         instance.emplace(programPath);
         return instance->alreadyRunning();
     };
-    // Taken before any window shows: it is the running clock's to spend, not this start's box.
-    const std::string activationToken = desktop::takeLaunchActivationToken();
-    const auto askRunning = [&socketPath, &activationToken](base::InstanceRequest request) {
-        return base::askRunningInstance(socketPath, request, activationToken);
+    // Only a later start hands its launcher's token on, before its own box could spend it; the
+    // first start leaves it to its first window.
+    const auto askRunning = [&socketPath](base::InstanceRequest request) {
+        return base::askRunningInstance(socketPath, request, desktop::takeLaunchActivationToken());
     };
     if (!startup::Main(state, line, anotherInstanceRuns, askRunning))
         return 0;
