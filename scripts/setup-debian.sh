@@ -41,6 +41,11 @@ packages=(
     # shortcuts), their font, and the bindings of the test's own GTK window and D-Bus calls
     gnome-shell gjs gnome-settings-daemon mutter fonts-cantarell python3-dbus python3-gi
     gir1.2-gtk-3.0
+    # a headless KDE Plasma Wayland session for end-to-end runs: the compositor (which also
+    # holds the global shortcuts), kded5's tray watcher, the panel and its notification server,
+    # KDE's portal, the fake-input protocol a test types through, and a GTK window to type into
+    kwin-wayland kded5 plasma-workspace plasma-desktop xdg-desktop-portal xdg-desktop-portal-kde
+    plasma-wayland-protocols breeze qtwayland5 libgl1-mesa-dri libegl-mesa0
 )
 
 missing=()

@@ -29,4 +29,6 @@ ctest --output-on-failure -j"$(nproc)" "$@"
 TINTALEX_BUILD_DIR=$root/build-sanitize bash "$root/scripts/build.sh" -DTINTALEX_SANITIZE=ON \
     -DTINTALEX_WERROR=OFF -DTINTALEX_TOOLS=OFF
 cd "$root/build-sanitize"
-ctest --output-on-failure -j"$(nproc)" -LE '^(style|package|fuzz)$' "$@"
+# The Plasma session's run takes over three minutes, nearly all of it the desktop's own programs
+# and the person's typing, none of them built with the sanitizers: it runs once, above.
+ctest --output-on-failure -j"$(nproc)" -LE '^(style|package|fuzz|plasma)$' "$@"

@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/instance_channel.h"
 #include "base/program.h"
+#include "desktop/activation.h"
 #include "desktop/do_not_disturb.h"
 #include "desktop/messagebox_qt.h"
 #include "desktop/session_bus.h"
@@ -82,26 +83,30 @@ int runProgram(int& argc, char** argv, const std::string& line)
         instance.emplace(programPath);
         return instance->alreadyRunning();
     };
+    // Only a later start hands its launcher's token on, before its own box could spend it; the
+    // first start leaves it to its first window.
     const auto askRunning = [&socketPath](base::InstanceRequest request) {
-        return base::askRunningInstance(socketPath, request);
+        return base::askRunningInstance(socketPath, request, desktop::takeLaunchActivationToken());
     };
     if (!startup::Main(state, line, anotherInstanceRuns, askRunning))
         return 0;
     if (state.forms.empty())
         return 0;
     // Only the instance that holds the lock gets here, so the socket is its own.
-    base::InstanceServer laterStarts(socketPath, [&state](base::InstanceRequest request) {
-        if (request == base::InstanceRequest::Raise) {
-            startup::BringWindowsForward(state);
-            return true;
-        }
-        // Only a running engine has a stop question; without one, the asking start says that
-        // no clock runs.
-        auto* engine = state.forms.find<engine::Form3>(startup::FormId::Form3);
-        if (engine)
-            engine->stopRequested();
-        return engine != nullptr;
-    });
+    base::InstanceServer laterStarts(
+        socketPath, [&state](base::InstanceRequest request, const std::string& activationToken) {
+            if (request == base::InstanceRequest::Raise) {
+                desktop::activateWith(activationToken,
+                                      [&state] { startup::BringWindowsForward(state); });
+                return true;
+            }
+            // Only a running engine has a stop question; without one, the asking start says that
+            // no clock runs.
+            auto* engine = state.forms.find<engine::Form3>(startup::FormId::Form3);
+            if (engine)
+                engine->stopRequested();
+            return engine != nullptr;
+        });
     return QApplication::exec();
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <system_error>
 
 #include <sys/socket.h>
@@ -18,15 +19,37 @@ namespace base {
 namespace {
 
 constexpr int kWaitMs = 3000;
-constexpr qint64 kLongestLine = 16;
+constexpr std::size_t kLongestToken = 255;
+constexpr char kRaise[] = "raise";
+// "raise", a space and the longest token, and the end of the line.
+constexpr qint64 kLongestLine = sizeof kRaise + kLongestToken + 1;
 // The running instance's word on a request.
 constexpr char kTaken[] = "ok\n";
 constexpr char kRefused[] = "no\n";
 
-QByteArray lineOf(InstanceRequest request)
+QByteArray lineOf(InstanceRequest request, const std::string& activationToken)
 {
-    return request == InstanceRequest::Stop ? QByteArrayLiteral("stop\n")
-                                            : QByteArrayLiteral("raise\n");
+    if (request == InstanceRequest::Stop)
+        return QByteArrayLiteral("stop\n");
+    QByteArray line(kRaise);
+    if (isActivationToken(activationToken))
+        line += ' ' + QByteArray::fromStdString(activationToken);
+    return line + '\n';
+}
+
+// The request a line asks for, with the token it carries; nothing for any other line.
+std::optional<std::pair<InstanceRequest, std::string>> requestOf(const QByteArray& line)
+{
+    if (line == "stop\n")
+        return std::pair(InstanceRequest::Stop, std::string());
+    if (!line.startsWith(kRaise) || !line.endsWith('\n'))
+        return std::nullopt;
+    const QByteArray rest = line.mid(sizeof kRaise - 1).chopped(1);
+    if (rest.isEmpty())
+        return std::pair(InstanceRequest::Raise, std::string());
+    if (!rest.startsWith(' ') || !isActivationToken(rest.mid(1).toStdString()))
+        return std::nullopt;
+    return std::pair(InstanceRequest::Raise, rest.mid(1).toStdString());
 }
 
 bool sameUser(const QLocalSocket& peer)
@@ -139,36 +162,45 @@ void InstanceServer::read(QLocalSocket* peer)
         return;
     }
     const QByteArray line = peer->readLine(kLongestLine + 1);
-    const bool stop = line == lineOf(InstanceRequest::Stop);
-    if (!stop && line != lineOf(InstanceRequest::Raise)) {
-        qCWarning(logProcess) << "unknown request" << line.left(kLongestLine);
+    const auto request = requestOf(line);
+    if (!request) {
+        qCWarning(logProcess) << "unknown request" << line.left(16);
         drop(peer);
         return;
     }
-    qCDebug(logProcess) << "request from a later start:" << line.trimmed();
+    // The token stays out of the log: it is the desktop's leave to take the focus.
+    qCDebug(logProcess) << "request from a later start:" << line.left(line.indexOf(' ')).trimmed()
+                        << (request->second.empty() ? "" : "with an activation token");
     // Answered: no longer counted, and left to close once the word has gone out.
     peers_.erase(std::find(peers_.begin(), peers_.end(), peer));
     peer->disconnect(this);
     connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    const bool taken = handler_(stop ? InstanceRequest::Stop : InstanceRequest::Raise);
+    const bool taken = handler_(request->first, request->second);
     peer->write(taken ? kTaken : kRefused);
     peer->flush();
     peer->disconnectFromServer();
 }
 
-bool askRunningInstance(const std::filesystem::path& path, InstanceRequest request)
+bool askRunningInstance(const std::filesystem::path& path, InstanceRequest request,
+                        const std::string& activationToken)
 {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(path.string()));
     if (!socket.waitForConnected(kWaitMs))
         return false;
-    socket.write(lineOf(request));
+    socket.write(lineOf(request, activationToken));
     if (!socket.waitForBytesWritten(kWaitMs))
         return false;
     while (!socket.canReadLine())
         if (!socket.waitForReadyRead(kWaitMs))
             return false;
     return socket.readLine() == kTaken;
+}
+
+bool isActivationToken(std::string_view text)
+{
+    return !text.empty() && text.size() <= kLongestToken
+        && std::all_of(text.begin(), text.end(), [](char c) { return c > ' ' && c <= '~'; });
 }
 
 } // namespace base

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 
 class QLocalServer;
@@ -25,10 +27,12 @@ enum class InstanceRequest {
 // The running instance's ear for later starts: a local socket at path, in the user's private
 // runtime folder beside the instance lock. Only processes of the same user are heard. The
 // handler starts what is asked and returns at once, true when it took the request: the asking
-// start waits for that word, and says itself what a refusal means.
+// start waits for that word, and says itself what a refusal means. A Raise may carry the
+// activation token the later start's launcher gave it (empty when it had none): the desktop
+// lets the running instance take the keyboard's focus with it.
 class InstanceServer final : public QObject {
 public:
-    using Handler = std::function<bool(InstanceRequest)>;
+    using Handler = std::function<bool(InstanceRequest, const std::string& activationToken)>;
     struct Limits {
         // Well above the fifty starts that may ask at once, far below the descriptors a
         // process has: the oldest unanswered connection makes room for a new one, so idle
@@ -70,7 +74,16 @@ private:
 };
 
 // From a later start: hands request to the instance listening at path and waits for its
-// word; false when no instance answered or the one that did could not take it.
-bool askRunningInstance(const std::filesystem::path& path, InstanceRequest request);
+// word; false when no instance answered or the one that did could not take it. A Raise
+// carries activationToken along when it is one (see isActivationToken), and goes without it
+// otherwise.
+bool askRunningInstance(const std::filesystem::path& path, InstanceRequest request,
+                        const std::string& activationToken = {});
+
+// What the channel takes for an activation token: the desktop's opaque word, which it alone
+// reads, so only its length and its characters are checked. Tokens are short words of
+// printable ASCII; anything longer than 255 bytes, or with spaces or control characters, is
+// not one.
+bool isActivationToken(std::string_view text);
 
 } // namespace base

@@ -1,5 +1,6 @@
 #include "desktop/messagebox_qt.h"
 
+#include "desktop/activation.h"
 #include "desktop/notifications.h"
 #include "desktop/title_bar.h"
 
@@ -43,6 +44,15 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
     }
 
+    // A box that should stay above the other windows shows that it waits where the desktop
+    // keeps none above (Wayland): as it comes, and each time the person leaves it for another
+    // window, which then covers it.
+    void askToBeSeen()
+    {
+        if ((windowFlags() & Qt::WindowStaysOnTopHint) && isVisible() && windowHandle())
+            demandAttention(*windowHandle());
+    }
+
 protected:
     void showEvent(QShowEvent* event) override
     {
@@ -78,9 +88,10 @@ protected:
         QMessageBox::changeEvent(event);
         if (event->type() != QEvent::ActivationChange)
             return;
-        if (!isActiveWindow())
+        if (!isActiveWindow()) {
             focusElsewhere_ = true;
-        else if (focusElsewhere_ && !guarded_)
+            askToBeSeen();
+        } else if (focusElsewhere_ && !guarded_)
             chosen_ = true;
     }
     void closeEvent(QCloseEvent* event) override
@@ -289,6 +300,7 @@ void QtMessageBox::open(const std::string& text, int style, const std::string& t
             answered(answerOf(*box));
     });
     box->show();
+    box->askToBeSeen();
     if (style & classic::MB_SYSTEMMODAL)
         notifyFor(*box, text, style);
 }

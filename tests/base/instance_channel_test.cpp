@@ -20,9 +20,11 @@ namespace {
 std::filesystem::path socketPath() { return testenv::runtimeDir() / "tintalex-test.socket"; }
 
 // Asks from another thread, as a second process would, while this one serves.
-bool ask(base::InstanceRequest request, const std::filesystem::path& path = socketPath())
+bool ask(base::InstanceRequest request, const std::filesystem::path& path = socketPath(),
+         const std::string& activationToken = {})
 {
-    auto answer = std::async(std::launch::async, [&] { return askRunningInstance(path, request); });
+    auto answer = std::async(std::launch::async,
+                             [&] { return askRunningInstance(path, request, activationToken); });
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
         10000));
@@ -47,7 +49,7 @@ TEST(InstanceChannel, TheRunningInstanceTakesEachRequestOrSaysItCannot)
 {
     std::vector<base::InstanceRequest> heard;
     bool canStop = true;
-    base::InstanceServer server(socketPath(), [&](InstanceRequest r) {
+    base::InstanceServer server(socketPath(), [&](InstanceRequest r, const std::string&) {
         heard.push_back(r);
         return r != InstanceRequest::Stop || canStop;
     });
@@ -65,17 +67,46 @@ TEST(InstanceChannel, TheRunningInstanceTakesEachRequestOrSaysItCannot)
     EXPECT_EQ(heard.size(), 3u);
 }
 
+TEST(InstanceChannel, ARaiseCarriesTheLaunchersActivationToken)
+{
+    std::vector<std::string> tokens;
+    base::InstanceServer server(socketPath(), [&](InstanceRequest r, const std::string& token) {
+        EXPECT_EQ(r, InstanceRequest::Raise);
+        tokens.push_back(token);
+        return true;
+    });
+    const std::string longest(255, '~');
+    // Opaque words as desktops hand them out, the longest taken; one that is no token at all
+    // still raises, without it, so the desktop can at least show the window waits.
+    const std::pair<std::string, std::string> cases[] = {
+        {"kwin-7", "kwin-7"},
+        {"gnome-shell/Tintalex/1234-5-host_TIME", "gnome-shell/Tintalex/1234-5-host_TIME"},
+        {longest, longest},
+        {"", ""},
+        {longest + "~", ""},
+        {"two words", ""},
+        {"line\nstop", ""},
+    };
+    for (const auto& [given, heard] : cases) {
+        EXPECT_TRUE(ask(base::InstanceRequest::Raise, socketPath(), given));
+        ASSERT_FALSE(tokens.empty());
+        EXPECT_EQ(tokens.back(), heard) << given;
+    }
+    EXPECT_EQ(tokens.size(), std::size(cases));
+}
+
 TEST(InstanceChannel, NoInstanceOrALeftoverSocketAnswersNothing)
 {
     EXPECT_FALSE(ask(base::InstanceRequest::Stop));
     {
-        base::InstanceServer crashed(socketPath(), [](InstanceRequest) { return true; });
+        base::InstanceServer crashed(socketPath(),
+                                     [](InstanceRequest, const std::string&) { return true; });
     }
     leaveDeadSocket();
     EXPECT_FALSE(ask(base::InstanceRequest::Stop));
 
     int heard = 0;
-    base::InstanceServer next(socketPath(), [&](InstanceRequest) {
+    base::InstanceServer next(socketPath(), [&](InstanceRequest, const std::string&) {
         ++heard;
         return true;
     });
@@ -87,12 +118,17 @@ TEST(InstanceChannel, NoInstanceOrALeftoverSocketAnswersNothing)
 TEST(InstanceChannel, AnythingButARequestIsRefused)
 {
     int heard = 0;
-    base::InstanceServer server(socketPath(), [&](InstanceRequest) {
+    base::InstanceServer server(socketPath(), [&](InstanceRequest, const std::string&) {
         ++heard;
         return true;
     });
-    for (const QByteArray& line : {QByteArray("STOP\n"), QByteArray("stop now\n"),
-                                   QByteArray(4096, 'x'), QByteArray("raise")}) {
+    // A token only after a Raise, never longer than a token may be, never with a space or a
+    // control character in it.
+    for (const QByteArray& line :
+         {QByteArray("STOP\n"), QByteArray("stop now\n"), QByteArray(4096, 'x'),
+          QByteArray("raise"), QByteArray("stop kwin-1\n"), QByteArray("raise \n"),
+          QByteArray("raisekwin-1\n"), QByteArray("raise kwin 1\n"), QByteArray("raise kwin\t1\n"),
+          "raise " + QByteArray(256, 't') + '\n', "raise " + QByteArray(4096, 't') + '\n'}) {
         QLocalSocket peer;
         peer.connectToServer(QString::fromStdString(socketPath().string()));
         ASSERT_TRUE(peer.waitForConnected(3000));
@@ -115,7 +151,7 @@ TEST(InstanceChannel, AnotherUserIsNotHeard)
     ::chmod(open.c_str(), 0777);
     const auto path = open / "tintalex.socket";
     int heard = 0;
-    base::InstanceServer server(path, [&](InstanceRequest) {
+    base::InstanceServer server(path, [&](InstanceRequest, const std::string&) {
         ++heard;
         return true;
     });
@@ -150,7 +186,7 @@ TEST(InstanceChannel, IdleConnectionsAreBoundedAndTimedOut)
                                               std::chrono::seconds(2)};
     base::InstanceServer server(
         socketPath(),
-        [&](InstanceRequest) {
+        [&](InstanceRequest, const std::string&) {
             ++heard;
             return true;
         },
@@ -184,7 +220,7 @@ TEST(InstanceChannel, ASocketRemovedOrReplacedIsListenedOnAgain)
                                               std::chrono::milliseconds(100)};
     base::InstanceServer server(
         socketPath(),
-        [&](InstanceRequest) {
+        [&](InstanceRequest, const std::string&) {
             ++heard;
             return true;
         },
