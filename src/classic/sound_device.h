@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace classic {
@@ -22,6 +23,10 @@ public:
     // loudness (0-100; values outside are taken as the nearest end). Only the program's own
     // sound changes, never the system's volume. Starts at 100.
     virtual void setVolume(int percent) = 0;
+    // How long before the moment a sound is to be heard it must be asked for: a sound asked
+    // for while a timer's tick runs is meant for the moment that tick stands for
+    // (base::DueMoment), and is heard then when asked this much ahead.
+    virtual std::chrono::milliseconds lookAhead() const { return {}; }
 };
 
 } // namespace classic
