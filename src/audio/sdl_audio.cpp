@@ -27,16 +27,18 @@ constexpr auto quietBeforeClosing = 3s;
 // How often the device's thread looks after an open stream: sounds ended, files to read on, a
 // stream that died.
 constexpr auto openCheck = 250ms;
-// How often it looks whether music being loaded is ready to start.
-constexpr auto musicLoadCheck = 10ms;
-// The first sound of a run starts this far ahead of the buffer being mixed: a buffer, and the
-// time a request takes to reach the mix, with room to spare.
-constexpr auto leadTime = 260ms;
+// How often it looks whether music being loaded, or waiting for its moment, is to start.
+constexpr auto musicCheck = 10ms;
+// How long before its moment a sound is asked for: the buffer that holds its frame is mixed up
+// to two buffers before it is heard (one held by the server, and the frame at the end of its
+// own), and a closed stream first opens, which takes up to a tenth of a second through a
+// sound server; with room to spare for the request to reach the mix.
+constexpr auto lookAheadTime = 400ms;
 // The stream's rate and layout, whatever the device's.
 constexpr int rate = MIX_DEFAULT_FREQUENCY;
 constexpr int channels = MIX_DEFAULT_CHANNELS;
 
-bool tooLate(Clock::time_point asked) { return Clock::now() - asked > SoundTimeline::kLatest; }
+bool tooLate(Clock::time_point moment) { return Clock::now() - moment > SoundTimeline::kLatest; }
 
 } // namespace
 
@@ -52,14 +54,17 @@ public:
 
     void playWave(const std::filesystem::path& file, unsigned flags)
     {
-        requests_.post({Request::Wave, file, flags});
+        requests_.post({Request::Wave, file, flags, 0, moments_.next()});
     }
-    void beep() { requests_.post({Request::Beep}); }
+    void beep() { requests_.post({Request::Beep, {}, 0, 0, moments_.next()}); }
     void play(int id, const std::filesystem::path& file) override
     {
-        requests_.post({Request::PlayMusic, file, 0, id});
+        requests_.post({Request::PlayMusic, file, 0, id, moments_.next()});
     }
-    void close(int id) override { requests_.post({Request::CloseMusic, {}, 0, id}); }
+    void close(int id) override
+    {
+        requests_.post({Request::CloseMusic, {}, 0, id, moments_.next()});
+    }
     bool streamOpen() const { return open_; }
     void setVolume(int percent) { mix_.setVolume(percent); }
 
@@ -69,10 +74,10 @@ private:
         closeIfDead();
         switch (request.kind) {
         case Request::Wave: startWave(request); break;
-        case Request::Beep: startBeep(request.asked); break;
+        case Request::Beep: startBeep(request.moment); break;
         case Request::PlayMusic:
-            if (!tooLate(request.asked) && openStream())
-                music_.play(request.musicId, request.file, request.asked);
+            if (!tooLate(request.moment) && openStream())
+                music_.play(request.musicId, request.file, request.moment);
             break;
         case Request::CloseMusic: music_.close(request.musicId); break;
         }
@@ -87,14 +92,14 @@ private:
         for (const auto delay : mix_.takeStartDelays())
             qCDebug(logSound) << "a sound starts"
                               << std::chrono::duration<double, std::milli>(delay).count()
-                              << "ms after its request";
+                              << "ms after its moment";
         if (const int dropped = mix_.takeDropped())
             qCWarning(logSound) << dropped
                                 << "sound(s) dropped: they could not start within a second";
         mix_.freeRetired();
         sources_.readAhead();
         const auto now = Clock::now();
-        if (music_.playing() || mix_.busy() || music_.loading())
+        if (music_.playing() || mix_.busy() || music_.loading() || music_.waiting())
             lastSound_ = now;
         else if (now - lastSound_ >= quietBeforeClosing)
             closeStream();
@@ -104,7 +109,7 @@ private:
     {
         if (!open_)
             return std::nullopt;
-        return music_.loading() ? musicLoadCheck : openCheck;
+        return music_.loading() || music_.waiting() ? musicCheck : openCheck;
     }
 
     void finish() override
@@ -119,23 +124,23 @@ private:
     {
         std::shared_ptr<Source> source;
         std::error_code ec;
-        if (!tooLate(request.asked) && std::filesystem::is_regular_file(request.file, ec)
+        if (!tooLate(request.moment) && std::filesystem::is_regular_file(request.file, ec)
             && openStream())
             source = sources_.wave(request.file);
         else if (!request.file.empty() && !std::filesystem::is_regular_file(request.file, ec))
             qCDebug(logSound) << "no sound file" << request.file.c_str();
         if (open_)
-            mix_.hand({request.asked, SoundMix::waveSlot, source});
+            mix_.hand({request.moment, SoundMix::waveSlot, source});
         if (!source && !(request.flags & classic::SND_NODEFAULT))
-            startBeep(request.asked);
+            startBeep(request.moment);
     }
 
-    void startBeep(Clock::time_point asked)
+    void startBeep(Clock::time_point moment)
     {
-        if (tooLate(asked) || !openStream())
+        if (tooLate(moment) || !openStream())
             return;
         if (auto source = sources_.beep())
-            mix_.hand({asked, SoundMix::beepSlot, std::move(source)});
+            mix_.hand({moment, SoundMix::beepSlot, std::move(source)});
     }
 
     bool openStream()
@@ -175,8 +180,8 @@ private:
     }
 
     std::atomic<bool> open_ = false;
-    SoundMix mix_{rate, channels,
-                  static_cast<int>(rate* std::chrono::duration<double>(leadTime).count())};
+    SoundMix mix_{rate, channels, SoundStream::kBufferFrames};
+    SoundMoments moments_{lookAheadTime};
     // Used on the device's thread only.
     Clock::time_point lastSound_;
     SoundStream stream_;
@@ -202,6 +207,8 @@ long SdlSoundDevice::mciSendString(const std::string& command) { return mci_.sen
 void SdlSoundDevice::beep() { mixer_->beep(); }
 
 void SdlSoundDevice::setVolume(int percent) { mixer_->setVolume(percent); }
+
+std::chrono::milliseconds SdlSoundDevice::lookAhead() const { return lookAheadTime; }
 
 bool SdlSoundDevice::streamOpen() const { return mixer_->streamOpen(); }
 

@@ -22,6 +22,7 @@ public:
     long mciSendString(const std::string& command) override;
     void beep() override;
     void setVolume(int percent) override;
+    std::chrono::milliseconds lookAhead() const override;
 
     // Whether an audio stream is open at this moment.
     bool streamOpen() const;
