@@ -34,6 +34,9 @@ constexpr auto musicCheck = 10ms;
 // own), and a closed stream first opens, which takes up to a tenth of a second through a
 // sound server; with room to spare for the request to reach the mix.
 constexpr auto lookAheadTime = 400ms;
+// How long after its request a sound asked for at once is heard, as it always was: a window's
+// Listen button or a sound test.
+constexpr auto atOnceDelay = 260ms;
 // The stream's rate and layout, whatever the device's.
 constexpr int rate = MIX_DEFAULT_FREQUENCY;
 constexpr int channels = MIX_DEFAULT_CHANNELS;
@@ -181,7 +184,7 @@ private:
 
     std::atomic<bool> open_ = false;
     SoundMix mix_{rate, channels, SoundStream::kBufferFrames};
-    SoundMoments moments_{lookAheadTime};
+    SoundMoments moments_{atOnceDelay};
     // Used on the device's thread only.
     Clock::time_point lastSound_;
     SoundStream stream_;

@@ -12,6 +12,10 @@ namespace {
 // How long a buffer's reading of the device's clock counts: long enough to hold a buffer the
 // device asked for on time, short enough to follow a stream that fell behind.
 constexpr auto kReadingsKept = std::chrono::seconds(1);
+// How far a driver with no clock of its own may fall behind before its frames are counted
+// afresh: further than a strike's worth of its usual lag, well within the second a sound may
+// be late.
+constexpr auto kUnpacedDrift = std::chrono::milliseconds(250);
 
 // Sounds asked for further apart than this start a new run: their spacing is not heard as a
 // rhythm.
@@ -28,12 +32,17 @@ void SoundTimeline::mixing(std::int64_t first, Clock::time_point now)
         return std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(static_cast<double>(frames) / rate_));
     };
-    const std::int64_t held = std::min<std::int64_t>(first, queued_);
-    const Clock::time_point frameZero = now + sink_ + frameTime(held) - frameTime(first);
-    if (!paced_ && !readings_.empty()) {
-        frameZero_ = std::min(frameZero_, frameZero);
+    if (!paced_) {
+        // Its frames are taken as mixed; their count keeps to the sample until the driver's
+        // own pace has fallen far behind the clock, e.g. behind a synthesizer that takes
+        // longer than the music lasts.
+        const Clock::time_point frameZero = now - frameTime(first);
+        if (first == 0 || frameZero - frameZero_ > kUnpacedDrift)
+            frameZero_ = frameZero;
         return;
     }
+    const std::int64_t held = std::min<std::int64_t>(first, queued_);
+    const Clock::time_point frameZero = now + sink_ + frameTime(held) - frameTime(first);
     readings_.push_back({now, frameZero});
     while (now - readings_.front().mixed > kReadingsKept)
         readings_.pop_front();
@@ -65,7 +74,7 @@ SoundMoments::Clock::time_point SoundMoments::next(Clock::time_point now)
         return *due;
     std::lock_guard lock(mutex_);
     if (!run_ || now < run_->lastAsked || now - run_->lastAsked > kRunGap)
-        run_ = Run{now, now + lookAhead_, now};
+        run_ = Run{now, now + delay_, now};
     run_->lastAsked = now;
     const auto steps = std::llround(std::chrono::duration<double>(now - run_->firstAsked) / kGrid);
     return run_->firstMoment + std::chrono::duration_cast<Clock::duration>(kGrid * steps);

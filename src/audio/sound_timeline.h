@@ -26,7 +26,8 @@ public:
     // rate: the stream's frames a second; queued: the most the device holds ahead of what it
     // plays; sink: from the device taking a frame to its being heard; paced: whether the
     // device plays at a clock of its own, which the timeline follows. A driver that writes a
-    // file or nothing has none: its frames count from its first buffer, whatever its pace.
+    // file or nothing has none and holds nothing: its frames count from its first buffer,
+    // whatever its pace, until that falls far behind.
     SoundTimeline(int rate, int queued, Clock::duration sink, bool paced = true)
         : rate_(rate), queued_(queued), sink_(sink), paced_(paced)
     {}
@@ -61,14 +62,14 @@ private:
 
 // The moment each sound asked for is to be heard. A sound asked for while a timer's tick runs
 // is meant for the moment that tick stands for (base::DueMoment). One asked for at once is
-// heard `lookAhead` later, and sounds asked for at once one after another keep the spacing of
+// heard `delay` later, and sounds asked for at once one after another keep the spacing of
 // their requests on the timers' hundredths, so a busy machine's jitter is not heard in their
 // rhythm. From any thread.
 class SoundMoments {
 public:
     using Clock = SoundTimeline::Clock;
 
-    explicit SoundMoments(Clock::duration lookAhead) : lookAhead_(lookAhead) {}
+    explicit SoundMoments(Clock::duration delay) : delay_(delay) {}
     Clock::time_point next(Clock::time_point now = Clock::now());
 
 private:
@@ -78,7 +79,7 @@ private:
         Clock::time_point lastAsked;
     };
 
-    const Clock::duration lookAhead_;
+    const Clock::duration delay_;
     std::mutex mutex_;
     std::optional<Run> run_;
 };

@@ -31,7 +31,7 @@ TEST(SoundTimeline, FirstBuffersOfAStreamAreHeardAsTheyAreMixedTheNextOnesABuffe
     EXPECT_EQ(timeline.place(opened + 205ms, frames, frames).kind, SoundTimeline::Placement::Later);
 }
 
-TEST(SoundMoments, SoundsAskedAtOnceKeepTheirSpacingOnTheHundredthsALookAheadLater)
+TEST(SoundMoments, SoundsAskedAtOnceKeepTheirSpacingOnTheHundredthsADelayLater)
 {
     SoundMoments moments(400ms);
     const Clock::time_point start = Clock::time_point(1h) + 3ms;
@@ -39,7 +39,7 @@ TEST(SoundMoments, SoundsAskedAtOnceKeepTheirSpacingOnTheHundredthsALookAheadLat
     // A busy machine asks 4 ms late or 3 ms early: still on the hundredths from the first.
     EXPECT_EQ(moments.next(start + 344ms), start + 740ms);
     EXPECT_EQ(moments.next(start + 1237ms), start + 1640ms);
-    // Seconds later, a new run: a look-ahead from its own request.
+    // Seconds later, a new run: a delay from its own request.
     EXPECT_EQ(moments.next(start + 5001ms), start + 5401ms);
 }
 
