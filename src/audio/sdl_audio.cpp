@@ -183,7 +183,7 @@ private:
     }
 
     std::atomic<bool> open_ = false;
-    SoundMix mix_{rate, channels, SoundStream::kBufferFrames};
+    SoundMix mix_{rate, channels};
     SoundMoments moments_{atOnceDelay};
     // Used on the device's thread only.
     Clock::time_point lastSound_;
