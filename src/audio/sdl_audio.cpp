@@ -40,6 +40,11 @@ constexpr auto atOnceDelay = 260ms;
 // The stream's rate and layout, whatever the device's.
 constexpr int rate = MIX_DEFAULT_FREQUENCY;
 constexpr int channels = MIX_DEFAULT_CHANNELS;
+// What a sound server holds of the stream, at the most, as it plays. SDL asks it for a latency
+// of one buffer (100 ms); PulseAudio keeps some 30 ms of that in the sink and 70 ms for the
+// stream, as measured through PulseAudio 16 and PipeWire 0.3.65 (SDL2 passes on no report of
+// the stream's own).
+constexpr int serverHolds = rate * 70 / 1000;
 
 bool tooLate(Clock::time_point moment) { return Clock::now() - moment > SoundTimeline::kLatest; }
 
@@ -183,7 +188,7 @@ private:
     }
 
     std::atomic<bool> open_ = false;
-    SoundMix mix_{rate, channels};
+    SoundMix mix_{rate, channels, serverHolds};
     SoundMoments moments_{atOnceDelay};
     // Used on the device's thread only.
     Clock::time_point lastSound_;

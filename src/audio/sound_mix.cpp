@@ -16,8 +16,8 @@ constexpr float musicCeiling = 0.9f * 32767;
 
 } // namespace
 
-SoundMix::SoundMix(int rate, int channels)
-    : rate_(rate), channels_(channels), musicLevel_(musicGain)
+SoundMix::SoundMix(int rate, int channels, int queued)
+    : rate_(rate), channels_(channels), queued_(queued), musicLevel_(musicGain)
 {}
 
 void SoundMix::setVolume(int percent) { volume_ = std::clamp(percent, 0, 100); }
@@ -46,7 +46,7 @@ void SoundMix::freeRetired()
 void SoundMix::start(bool paced)
 {
     // Nothing tells the sink's own latency through the stream: taken as none.
-    timeline_.emplace(rate_, Clock::duration(), paced);
+    timeline_.emplace(rate_, queued_, Clock::duration(), paced);
     framesMixed_ = 0;
 }
 

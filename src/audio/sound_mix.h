@@ -29,8 +29,9 @@ public:
         std::shared_ptr<Source> source;
     };
 
-    // rate and channels: the stream's.
-    SoundMix(int rate, int channels);
+    // rate and channels: the stream's; queued: the most frames the device holds ahead of what
+    // it plays.
+    SoundMix(int rate, int channels, int queued);
 
     // From any thread.
     void setVolume(int percent);
@@ -61,6 +62,7 @@ private:
 
     const int rate_;
     const int channels_;
+    const int queued_;
     std::atomic<int> volume_ = 100;
     std::atomic<int> dropped_ = 0;
     std::atomic<bool> busy_ = false;

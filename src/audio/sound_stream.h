@@ -10,10 +10,6 @@ namespace audio {
 // synthesizer's and SDL's messages routed into the sound log. Used on the device's thread.
 class SoundStream {
 public:
-    // A tenth of a second a buffer: through a sound server, a 23 ms buffer ran dry on a busy
-    // machine and left holes in the strokes. A sound server is asked to hold one buffer ahead.
-    static constexpr int kBufferFrames = 4410;
-
     SoundStream() = default;
     ~SoundStream() { close(); }
     SoundStream(const SoundStream&) = delete;

@@ -16,9 +16,6 @@ constexpr auto kReadingsKept = std::chrono::seconds(1);
 // afresh: further than a strike's worth of its usual lag, well within the second a sound may
 // be late.
 constexpr auto kUnpacedDrift = std::chrono::milliseconds(250);
-// How long a new stream takes to settle: the buffers asked for as it opens fill the device at
-// once, faster than it plays.
-constexpr auto kSettling = std::chrono::milliseconds(500);
 
 // Sounds asked for further apart than this start a new run: their spacing is not heard as a
 // rhythm.
@@ -31,44 +28,35 @@ constexpr auto kGrid = std::chrono::milliseconds(10);
 
 void SoundTimeline::mixing(std::int64_t first, Clock::time_point now)
 {
-    const Clock::time_point reading = now + sink_
-        - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-            static_cast<double>(first) / rate_));
-    if (first == 0) {
-        readings_.clear();
-        settledReading_.reset();
-        held_.reset();
-        started_ = now;
-        firstReading_ = reading;
-        frameZero_ = reading;
-        return;
-    }
+    const auto frameTime = [this](std::int64_t frames) {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(static_cast<double>(frames) / rate_));
+    };
     if (!paced_) {
         // Its frames are taken as mixed; their count keeps to the sample until the driver's
         // own pace has fallen far behind the clock, e.g. behind a synthesizer that takes
         // longer than the music lasts.
-        if (reading - frameZero_ > kUnpacedDrift)
-            frameZero_ = reading;
+        const Clock::time_point frameZero = now - frameTime(first);
+        if (first == 0 || frameZero - frameZero_ > kUnpacedDrift)
+            frameZero_ = frameZero;
         return;
     }
-    readings_.push_back({now, reading});
+    if (first == 0) {
+        // Nothing is held before it; but a server may wait for more before it starts playing,
+        // so the next buffers' readings take its place as soon as they come.
+        readings_.clear();
+        frameZero_ = now + sink_;
+        return;
+    }
+    const std::int64_t held = std::min<std::int64_t>(first, queued_);
+    const Clock::time_point frameZero = now + sink_ + frameTime(held) - frameTime(first);
+    readings_.push_back({now, frameZero});
     while (now - readings_.front().mixed > kReadingsKept)
         readings_.pop_front();
-    const Clock::time_point earliest = std::min_element(readings_.begin(), readings_.end(),
-                                                        [](const Reading& a, const Reading& b) {
-                                                            return a.frameZero < b.frameZero;
-                                                        })
-                                           ->frameZero;
-    if (!held_) {
-        // The buffers asked for right as the stream opened fill what the device holds at
-        // once; the ones after show what it holds as it plays.
-        if (now - started_ >= kSettling)
-            settledReading_ = std::min(settledReading_.value_or(reading), reading);
-        if (now - started_ < kSettling + kReadingsKept || !settledReading_)
-            return; // the first buffer's reading holds meanwhile
-        held_ = firstReading_ - *settledReading_;
-    }
-    frameZero_ = earliest + *held_;
+    frameZero_ = std::min_element(
+                     readings_.begin(), readings_.end(),
+                     [](const Reading& a, const Reading& b) { return a.frameZero < b.frameZero; })
+                     ->frameZero;
 }
 
 SoundTimeline::Placement SoundTimeline::place(Clock::time_point moment, std::int64_t first,

@@ -9,13 +9,12 @@
 namespace audio {
 
 // Where in the output stream a sound starts so that it is heard at its moment, on the device's
-// clock as the stream's buffers show it. The device asks for a buffer when it has room for it,
-// so the moment a buffer is mixed tells when its first frame will be heard, after what the
-// device still holds: nothing for the first buffer of a stream, and from then on as much as
-// the stream's own pace shows, learnt over its first seconds as how much later than the first
-// buffer's reading the following ones come. A buffer may be asked for late, when the machine
-// is busy, but never early: the earliest reading of the last second is the device's clock, and
-// a stream that fell behind (a server that ran dry) is followed within that second. A sound
+// clock as the stream's buffers show it. The device asks for each buffer when it has room for
+// it, so the moment a buffer is mixed tells when its first frame will be heard: after what the
+// device still holds (nothing yet for the first buffer of a stream, at most `queued` frames
+// later on) and the sink's own latency. A buffer may be asked for late, when the machine is
+// busy, but never early: the earliest reading of the last second is the device's clock, and a
+// stream that fell behind (a server that ran dry) is followed within that second. A sound
 // whose frame was mixed already starts at once; one that cannot be heard within a second of
 // its moment is dropped.
 class SoundTimeline {
@@ -24,12 +23,13 @@ public:
     // How far after its moment a sound may still be heard, at the most.
     static constexpr auto kLatest = std::chrono::seconds(1);
 
-    // rate: the stream's frames a second; sink: from the device taking a frame to its being
-    // heard; paced: whether the device plays at a clock of its own, which the timeline
-    // follows. A driver that writes a file or nothing has none and holds nothing: its frames
-    // count from its first buffer, whatever its pace, until that falls far behind.
-    SoundTimeline(int rate, Clock::duration sink, bool paced = true)
-        : rate_(rate), sink_(sink), paced_(paced)
+    // rate: the stream's frames a second; queued: the most the device holds ahead of what it
+    // plays; sink: from the device taking a frame to its being heard; paced: whether the
+    // device plays at a clock of its own, which the timeline follows. A driver that writes a
+    // file or nothing has none and holds nothing: its frames count from its first buffer,
+    // whatever its pace, until that falls far behind.
+    SoundTimeline(int rate, int queued, Clock::duration sink, bool paced = true)
+        : rate_(rate), queued_(queued), sink_(sink), paced_(paced)
     {}
 
     // Before each buffer is mixed: the buffer starting at stream frame `first`, mixed at `now`.
@@ -46,21 +46,17 @@ public:
     Placement place(Clock::time_point moment, std::int64_t first, int frames) const;
 
 private:
-    // When stream frame 0 would be heard, as a buffer tells it with nothing held before it.
+    // When stream frame 0 is heard, as one buffer tells it.
     struct Reading {
         Clock::time_point mixed;
         Clock::time_point frameZero;
     };
 
     int rate_;
+    int queued_;
     Clock::duration sink_;
     bool paced_;
     std::deque<Reading> readings_; // the last second's, oldest first
-    Clock::time_point started_; // when the stream's first buffer was mixed
-    Clock::time_point firstReading_;
-    // The earliest reading while the stream settles, and what the device holds, once learnt.
-    std::optional<Clock::time_point> settledReading_;
-    std::optional<Clock::duration> held_;
     Clock::time_point frameZero_;
 };
 

@@ -29,7 +29,10 @@ std::shared_ptr<audio::Source> level(std::int16_t value, int length)
 // holding `queued` frames ahead of what it plays; frame f is heard at heard(f). `late` delays
 // the asking for the next buffer, as a busy machine would.
 struct Stream {
-    explicit Stream(int queued = frames) : queued(queued), mix(rate, channels) { mix.start(); }
+    explicit Stream(int queued = frames) : queued(queued), mix(rate, channels, queued)
+    {
+        mix.start();
+    }
 
     Clock::time_point heard(std::int64_t frame) const
     {
@@ -96,7 +99,7 @@ TEST_P(Placement, SoundLandsOnTheFrameHeardAtItsMoment)
 {
     const PlacementCase c = GetParam();
     Stream stream(c.queued);
-    stream.run(20); // long enough for the mix to learn what the server holds
+    stream.run(20); // a stream that has played a while, some of its buffers on time
     if (c.fellBehind > Clock::duration()) {
         // The server's hole puts every frame after it that much later.
         stream.start += c.fellBehind;

@@ -14,27 +14,22 @@ using namespace std::chrono_literals;
 constexpr int rate = 44100;
 constexpr int frames = 4410;
 
-TEST(SoundTimeline, LearnsWhatTheDeviceHoldsFromTheStreamsOwnPaceAndFollowsItWhenItFallsBehind)
+TEST(SoundTimeline, FirstBufferOfAStreamIsHeardAsItIsMixedTheNextOnesWhatTheServerHoldsLater)
 {
-    // A server that holds 70 ms of the stream as it plays, before a sink of 5 ms; it asks
-    // for the stream's first buffer when nothing is held yet.
-    SoundTimeline timeline(rate, 5ms);
+    // A new stream: the server holds nothing yet, so it asks for two buffers at once.
+    SoundTimeline timeline(rate, frames, 5ms);
     const Clock::time_point opened = Clock::time_point(1h);
-    Clock::duration behind{};
-    const auto heard = [&](std::int64_t frame) {
-        return opened + 5ms + behind + std::chrono::nanoseconds(frame * 1'000'000'000 / rate);
-    };
-    std::int64_t first = 0;
-    for (int buffer = 0; buffer < 60; ++buffer, first += frames) {
-        if (buffer == 40)
-            behind = 46ms; // the server ran dry: every frame from here on is heard later
-        timeline.mixing(first, first == 0 ? opened : heard(first) - 75ms);
-        if (buffer >= 40 && buffer < 52)
-            continue; // the second after the hole, while the earlier pace is forgotten
-        const auto placement = timeline.place(heard(first + 1000), first, frames);
-        EXPECT_EQ(placement.kind, SoundTimeline::Placement::Start) << "buffer " << buffer;
-        EXPECT_EQ(placement.offset, 1000) << "buffer " << buffer;
-    }
+    timeline.mixing(0, opened);
+    const auto first = timeline.place(opened + 55ms, 0, frames);
+    EXPECT_EQ(first.kind, SoundTimeline::Placement::Start);
+    EXPECT_EQ(first.offset, 50 * rate / 1000) << "the sink's own 5 ms come first";
+
+    // The server asks for the next one at once; it holds the first from then on.
+    timeline.mixing(frames, opened);
+    const auto second = timeline.place(opened + 155ms, frames, frames);
+    EXPECT_EQ(second.kind, SoundTimeline::Placement::Start);
+    EXPECT_EQ(second.offset, 50 * rate / 1000);
+    EXPECT_EQ(timeline.place(opened + 205ms, frames, frames).kind, SoundTimeline::Placement::Later);
 }
 
 TEST(SoundMoments, SoundsAskedAtOnceKeepTheirSpacingOnTheHundredthsADelayLater)
