@@ -4,9 +4,9 @@
 # of every frame (sink_recorder.py), the engine's clock set by libfaketime a fixed offset from
 # the real one. Checks what a listener would hear on each:
 #   - hours (bell and cuckoo) struck by engines started at phases spread over the 2-second
-#     tick: twelve strokes each, every one heard within MOMENT_MS of its moment (k intervals
-#     after the hour), no hole inside any stroke; a half-hour and an alarm sound on second 0 of
-#     their minute;
+#     tick: twelve strokes each, every one heard within 10 ms of its moment (k intervals after
+#     the hour; 60 ms through PipeWire, whose holes shift the stream), no hole inside any
+#     stroke; a half-hour and an alarm sound on second 0 of their minute;
 #   - each server frozen (PulseAudio: or its sink suspended) over the hour and let go 20 s
 #     later: nothing plays late;
 #   - each server killed during the strokes and started again: the next strokes sound.
@@ -37,10 +37,6 @@ from sink_recorder import frame_moments
 here = os.environ["PYTHONPATH"]
 # Hours struck on each server; a longer run for measuring: TINTALEX_SOUND_HOURS=20.
 HOURS = int(os.environ.get("TINTALEX_SOUND_HOURS", "4"))
-# How far from its moment a sound may be heard. Not the 10 ms a listener would want yet: SDL2
-# keeps the server's report of the stream's latency to itself, and the device's clock read
-# from its buffers is some 30 ms early through PulseAudio and as late through PipeWire.
-MOMENT_MS = 60
 NOON = datetime.datetime.fromisoformat("2026-12-13 12:00:00").timestamp()
 
 bin_dir, work = sys.argv[1], sys.argv[2]
@@ -113,6 +109,8 @@ class Server:
 class PulseAudio(Server):
     name, driver = "PulseAudio", "pulseaudio"
     timing_judged = True
+    # How far from its moment a sound may be heard.
+    moment_ms = 10
     halts = ("frozen", "suspended")
 
     def start(self):
@@ -137,6 +135,9 @@ class PipeWire(Server):
     # are printed, and what the engine owes the server, a stream that never runs dry, is judged.
     timing_judged = False
     tells_underflows = True
+    # Its holes put the stream a quantum behind, and the strokes with it until the device's
+    # clock read from the buffers follows, within a second.
+    moment_ms = 60
 
     def start(self):
         bus = os.path.join(self.root, "run", "bus")
@@ -319,8 +320,9 @@ def hour_runs(server):
         print(f"{name}: against its moment {figures(run)}")
     print(f"{server.name} figures: against their moments {figures(errors)}; gaps' error "
           f"{figures(all_gaps)}; strokes with a hole: {all_holes}")
-    check(all(abs(e) <= MOMENT_MS for e in errors),
-          f"{server.name}: every sound within {MOMENT_MS} ms of its moment ({figures(errors)})",
+    check(all(abs(e) <= server.moment_ms for e in errors),
+          f"{server.name}: every sound within {server.moment_ms} ms of its moment "
+          f"({figures(errors)})",
           timing=server, server_side=False)
     if server.tells_underflows:
         check(dry == 0, f"{server.name}: the engine's stream never ran dry at the server "
