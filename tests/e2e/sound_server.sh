@@ -285,8 +285,7 @@ def hour_runs(server):
         began = time.monotonic()
         hour_at = datetime.datetime.fromisoformat(f"{day} {hour}").timestamp()
         eng, offset = engine(server, name, f"carheures= {mode}\n", hour_at - 4 + phase)
-        # Room for an hour noticed up to a tick late.
-        time.sleep(4 - phase + 12 * interval / 1000 + 4)
+        time.sleep(4 - phase + 12 * interval / 1000 + 1.5)
         # Stopped with its stream still open: what runs dry from here on is not the engine's.
         if server.tells_underflows:
             dry += server.underflows(began, time.monotonic())
@@ -311,7 +310,7 @@ def hour_runs(server):
         rec_proc, raw, timing = server.record(name)
         at = datetime.datetime.fromisoformat(f"2026-12-13 {minute}:00").timestamp()
         eng, offset = engine(server, name, "carheures= 3\n" + settings, at - 3.37)
-        time.sleep(3.37 + 3.5)
+        time.sleep(3.37 + 1.5)
         eng.stop()
         end(rec_proc)
         run = moment_errors(name, raw, timing, sound, [at - offset])
