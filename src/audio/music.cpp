@@ -12,9 +12,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The mixer starts music with the next buffer it makes, heard after the one the server holds:
-// a buffer and a half after it is started, on the average.
-constexpr auto startToSound = 150ms;
+// The mixer starts music with the next buffer it makes, within a buffer (100 ms), heard after
+// what the server holds (70 ms): some 120 ms after it is started, on the average.
+constexpr auto startToSound = 120ms;
 
 } // namespace
 
