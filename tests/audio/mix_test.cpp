@@ -86,7 +86,7 @@ using Changes = std::vector<std::pair<std::int64_t, int>>;
 
 struct PlacementCase {
     const char* description;
-    std::int64_t frame; // the frame heard at the sound's moment
+    int frame; // frames from the buffer being mixed to the one heard at the sound's moment
     int queued = frames; // what the server holds ahead
     Clock::duration fellBehind{}; // the server ran dry this long while the stream played
     bool busy = false; // most buffers asked for up to 15 ms late
@@ -109,7 +109,7 @@ TEST_P(Placement, SoundLandsOnTheFrameHeardAtItsMoment)
     const Clock::time_point moment = stream.heard(soundsAt);
     int buffer = 0;
     // Handed while the buffer before its own is mixed: as early as the look-ahead makes sure.
-    while (stream.mixed() + 2 * frames <= soundsAt) {
+    while (stream.mixed() + 2 * std::int64_t{frames} <= soundsAt) {
         stream.late = c.busy && ++buffer % 4 != 0 ? std::chrono::milliseconds(buffer * 7 % 16)
                                                   : Clock::duration();
         stream.run(1);
