@@ -5,14 +5,14 @@
 # the real one. Checks what a listener would hear on each:
 #   - hours (bell and cuckoo) struck by engines started at phases spread over the 2-second
 #     tick: twelve strokes each, every one heard within 10 ms of its moment (k intervals after
-#     the hour; 60 ms through PipeWire, whose holes shift the stream), no hole inside any
-#     stroke; a half-hour and an alarm sound on second 0 of their minute;
+#     the hour), no hole inside any stroke; a half-hour and an alarm sound on second 0 of
+#     their minute;
 #   - each server frozen (PulseAudio: or its sink suspended) over the hour and let go 20 s
 #     later: nothing plays late;
 #   - each server killed during the strokes and started again: the next strokes sound.
 # Prints the figures (every sound's error against its moment, gaps, holes). Timing is judged
-# only when the machine is not overloaded (load average at most twice its cores); holes through
-# PulseAudio only: PipeWire's are printed, and there the engine's stream must never run dry at
+# only when the machine is not overloaded (load average at most twice its cores); moments and
+# holes through PulseAudio only: PipeWire's are printed, and there the engine's stream must never run dry at
 # the server (pipewire-pulse's own report). On an overloaded machine the run ends skipped
 # (status 77) when nothing else failed: its timing was not checked. TINTALEX_SOUND_HOURS sets
 # the hours a server (4; more for measuring).
@@ -109,8 +109,6 @@ class Server:
 class PulseAudio(Server):
     name, driver = "PulseAudio", "pulseaudio"
     timing_judged = True
-    # How far from its moment a sound may be heard.
-    moment_ms = 10
     halts = ("frozen", "suspended")
 
     def start(self):
@@ -135,9 +133,6 @@ class PipeWire(Server):
     # are printed, and what the engine owes the server, a stream that never runs dry, is judged.
     timing_judged = False
     tells_underflows = True
-    # Its holes put the stream a quantum behind, and the strokes with it until the device's
-    # clock read from the buffers follows, within a second.
-    moment_ms = 60
 
     def start(self):
         bus = os.path.join(self.root, "run", "bus")
@@ -319,10 +314,11 @@ def hour_runs(server):
         print(f"{name}: against its moment {figures(run)}")
     print(f"{server.name} figures: against their moments {figures(errors)}; gaps' error "
           f"{figures(all_gaps)}; strokes with a hole: {all_holes}")
-    check(all(abs(e) <= server.moment_ms for e in errors),
-          f"{server.name}: every sound within {server.moment_ms} ms of its moment "
-          f"({figures(errors)})",
-          timing=server, server_side=False)
+    # Through PipeWire printed only: a quantum its graph loses moves what follows in the
+    # recording too.
+    check(all(abs(e) <= 10 for e in errors),
+          f"{server.name}: every sound within 10 ms of its moment ({figures(errors)})",
+          timing=server)
     if server.tells_underflows:
         check(dry == 0, f"{server.name}: the engine's stream never ran dry at the server "
               f"({dry} underflows)", timing=server, server_side=False)
