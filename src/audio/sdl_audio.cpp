@@ -44,10 +44,12 @@ constexpr auto atOnceDelay = 260ms;
 constexpr int rate = MIX_DEFAULT_FREQUENCY;
 constexpr int channels = MIX_DEFAULT_CHANNELS;
 // What a sound server holds of the stream, at the most, as it plays. SDL asks it for a latency
-// of one buffer (100 ms); PulseAudio keeps some 30 ms of that in the sink and 70 ms for the
-// stream, as measured through PulseAudio 16 and PipeWire 0.3.65 (SDL2 passes on no report of
-// the stream's own).
-constexpr int serverHolds = rate * 70 / 1000;
+// of one buffer (100 ms); PulseAudio keeps some 30 ms of that in the sink and about 70 ms for
+// the stream, as measured through PulseAudio 16 and PipeWire 0.3.65 (SDL2 passes on no report
+// of the stream's own). Where a stream's buffers fall against the sink's own period moves its
+// sounds by up to 10 ms either way from one stream to the next; the figure is set to the middle
+// of that spread as PulseAudio showed it, PipeWire's lying a few milliseconds later.
+constexpr int serverHolds = rate * 68 / 1000;
 
 bool tooLate(Clock::time_point moment) { return Clock::now() - moment > SoundTimeline::kLatest; }
 
@@ -178,7 +180,9 @@ private:
     {
         if (!waitingWords_ || mix_.busy() || music_.playing() || music_.loading())
             return;
-        mix_.hand({Clock::now(), SoundMix::wordsSlot, std::move(waitingWords_)});
+        // As a sound asked for at once: the last frames of the sound before are still on their
+        // way to the speaker, and the words come a breath after them rather than on their heels.
+        mix_.hand({Clock::now() + atOnceDelay, SoundMix::wordsSlot, std::move(waitingWords_)});
         waitingWords_.reset();
     }
 
