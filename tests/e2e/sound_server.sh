@@ -280,7 +280,9 @@ def hour_runs(server):
         began = time.monotonic()
         hour_at = datetime.datetime.fromisoformat(f"{day} {hour}").timestamp()
         eng, offset = engine(server, name, f"carheures= {mode}\n", hour_at - 4 + phase)
-        time.sleep(4 - phase + 12 * interval / 1000 + 1.5)
+        # Until the last stroke has rung out: a stroke cut off by the end of the recording
+        # would count as one with a hole.
+        time.sleep(4 - phase + 12 * interval / 1000 + len(sound) / RATE + 0.5)
         # Stopped with its stream still open: what runs dry from here on is not the engine's.
         if server.tells_underflows:
             dry += server.underflows(began, time.monotonic())
@@ -293,10 +295,12 @@ def hour_runs(server):
         strokes += len(starts)
         errors += run
         all_gaps += [g - interval for g in gaps_ms(starts)]
-        all_holes += holes(rec, starts, sound, interval)
+        run_holes = holes(rec, starts, sound, interval)
+        all_holes += run_holes
         check(len(starts) == 12, f"{name} (started {phase:.2f} s into a tick): "
               f"{len(starts)} strokes heard, 12 wanted")
-        print(f"{name}: strokes against their moments {figures(run)}")
+        print(f"{name}: strokes against their moments {figures(run)}; strokes with a hole: "
+              f"{run_holes}")
     for name, settings, minute, sound in [
             ("half", "cardemis= 1\nsondemis= cloche1.wav\n", "12:30", bell),
             ("alarm", "NomAlarm1=tea\nHeureAlarm1= 12\nMinuteAlarm1= 45\nActifAlarm1= 1\n"
