@@ -60,18 +60,23 @@ void SoundTimeline::mixing(std::int64_t first, Clock::time_point now)
 }
 
 SoundTimeline::Placement SoundTimeline::place(Clock::time_point moment, std::int64_t first,
-                                              int frames) const
+                                              int frames)
 {
+    if (!lastStarted_ || moment - *lastStarted_ > kRunGap)
+        behind_ = {};
     const std::int64_t target = std::llround(
-        std::chrono::duration<double>(moment - frameZero_).count() * rate_);
+        std::chrono::duration<double>(moment + behind_ - frameZero_).count() * rate_);
     if (target >= first + frames)
         return {Placement::Later};
+    lastStarted_ = std::max(lastStarted_.value_or(moment), moment);
     if (target >= first)
-        return {Placement::Start, static_cast<int>(target - first)};
-    const auto late = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(static_cast<double>(first - target) / rate_));
+        return {Placement::Start, static_cast<int>(target - first), behind_};
+    const Clock::duration late = behind_
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+            static_cast<double>(first - target) / rate_));
     if (late > kLatest)
         return {Placement::Drop};
+    behind_ = late;
     return {Placement::Start, 0, late};
 }
 

@@ -15,8 +15,9 @@ namespace audio {
 // later on) and the sink's own latency. A buffer may be asked for late, when the machine is
 // busy, but never early: the earliest reading of the last second is the device's clock, and a
 // stream that fell behind (a server that ran dry) is followed within that second. A sound
-// whose frame was mixed already starts at once; one that cannot be heard within a second of
-// its moment is dropped.
+// whose frame was mixed already starts at once, and the sounds of its run follow it by their
+// own spacing, so a late stroke does not crowd the next one; one that cannot be heard within a
+// second of its moment is dropped.
 class SoundTimeline {
 public:
     using Clock = std::chrono::steady_clock;
@@ -43,7 +44,7 @@ public:
     // For the buffer being mixed, `frames` frames from stream frame `first`: whether the sound
     // meant for `moment` starts in it, waits for a later buffer or is dropped. Ask again for
     // each buffer until it starts or is dropped.
-    Placement place(Clock::time_point moment, std::int64_t first, int frames) const;
+    Placement place(Clock::time_point moment, std::int64_t first, int frames);
 
 private:
     // When stream frame 0 is heard, as one buffer tells it.
@@ -58,6 +59,9 @@ private:
     bool paced_;
     std::deque<Reading> readings_; // the last second's, oldest first
     Clock::time_point frameZero_;
+    // How late the run of sounds being placed comes out, and the moment of its last sound.
+    Clock::duration behind_ = {};
+    std::optional<Clock::time_point> lastStarted_;
 };
 
 // The moment each sound asked for is to be heard. A sound asked for while a timer's tick runs

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -82,6 +83,70 @@ TEST(SoundTimeline, SoundsAskedCloserThanTheirDelayStartTheirOwnSpacingApart)
     }
     ASSERT_TRUE(startedAt[0] && startedAt[1]);
     EXPECT_EQ(*startedAt[1] - *startedAt[0], rate / 20);
+}
+
+// A stream whose frame f is heard at `zero` + f / rate, buffer after buffer; places sounds in
+// the order given, each from the buffer where the one before it started.
+class SteadyStream {
+public:
+    explicit SteadyStream(Clock::time_point zero) : zero_(zero)
+    {
+        timeline_.mixing(0, zero);
+        timeline_.mixing(frames, zero);
+    }
+    // The frame a sound meant for `moment` starts on and how late, or nothing if dropped.
+    std::optional<std::pair<std::int64_t, Clock::duration>> start(Clock::time_point moment)
+    {
+        for (;; first_ += frames) {
+            if (first_ > frames)
+                timeline_.mixing(
+                    first_,
+                    zero_ + std::chrono::nanoseconds((first_ - frames) * 1'000'000'000 / rate));
+            const auto placement = timeline_.place(moment, first_, frames);
+            if (placement.kind == SoundTimeline::Placement::Drop)
+                return std::nullopt;
+            if (placement.kind == SoundTimeline::Placement::Start)
+                return std::pair{first_ + placement.offset, placement.late};
+        }
+    }
+
+private:
+    SoundTimeline timeline_{rate, frames, 0ms};
+    Clock::time_point zero_;
+    std::int64_t first_ = frames;
+};
+
+TEST(SoundTimeline, ALateSoundIsFollowedByItsRunAtTheRunsOwnSpacing)
+{
+    const Clock::time_point zero = Clock::time_point(1h);
+    const auto frameOf = [&](Clock::time_point at) { return (at - zero) * rate / 1s; };
+    SteadyStream stream(zero);
+    // Meant for 300 ms before the buffer being mixed, which is heard 100 ms after frame 0.
+    const Clock::time_point first = zero - 300ms;
+    const auto late = stream.start(first);
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->first, frames);
+    EXPECT_EQ(late->second, 400ms);
+    const auto next = stream.start(first + 1420ms);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->first - late->first, 1420 * rate / 1000) << "the stroke after it";
+    EXPECT_EQ(next->second, 400ms);
+    // Three seconds on, a new run: on its own moment.
+    const auto again = stream.start(first + 1420ms + 3100ms);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->first, frameOf(first + 4520ms));
+    EXPECT_EQ(again->second, 0ms);
+}
+
+TEST(SoundTimeline, ASoundTooLateIsDroppedAndTheNextOfItsRunKeepsItsMoment)
+{
+    const Clock::time_point zero = Clock::time_point(1h);
+    SteadyStream stream(zero);
+    EXPECT_FALSE(stream.start(zero - 1200ms)) << "over a second late";
+    const auto next = stream.start(zero + 220ms);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->first, 220 * rate / 1000);
+    EXPECT_EQ(next->second, 0ms);
 }
 
 } // namespace
