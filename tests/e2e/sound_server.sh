@@ -15,7 +15,7 @@
 # holes through PulseAudio only: PipeWire's are printed, and there the engine's stream must never run dry at
 # the server (pipewire-pulse's own report). On an overloaded machine the run ends skipped
 # (status 77) when nothing else failed: its timing was not checked. TINTALEX_SOUND_HOURS sets
-# the hours a server (4; more for measuring).
+# the hours a server (5; more for measuring).
 #
 # usage: sound_server.sh <bin folder>
 set -euo pipefail
@@ -36,7 +36,7 @@ from sink_recorder import frame_moments
 
 here = os.environ["PYTHONPATH"]
 # Hours struck on each server; a longer run for measuring: TINTALEX_SOUND_HOURS=20.
-HOURS = int(os.environ.get("TINTALEX_SOUND_HOURS", "4"))
+HOURS = int(os.environ.get("TINTALEX_SOUND_HOURS", "5"))
 NOON = datetime.datetime.fromisoformat("2026-12-13 12:00:00").timestamp()
 
 bin_dir, work = sys.argv[1], sys.argv[2]
