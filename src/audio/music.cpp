@@ -4,27 +4,56 @@
 #include "audio/sound_timeline.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace audio {
 
 using namespace std::chrono_literals;
 
-void MusicPlayer::play(int id, const std::filesystem::path& file, Clock::time_point asked)
+namespace {
+
+// The mixer starts music with the next buffer it makes, within a buffer (100 ms), heard after
+// what the server holds (70 ms): some 120 ms after it is started, on the average.
+constexpr auto startToSound = 120ms;
+
+} // namespace
+
+void MusicPlayer::play(int id, const std::filesystem::path& file, Clock::time_point moment)
 {
-    if (playingId_ == id && playing_)
+    if ((playingId_ == id && playing_) || (waiting_ && waiting_->id == id))
         return;
     if (musics_.count(id)) {
-        start(id, asked);
+        start(id, moment);
         return;
     }
     if (loadingMusic(id))
         return;
-    loads_.push_back({id, file, asked, {}, {}});
+    loads_.push_back({id, file, moment, {}, {}});
     loadNext();
+}
+
+void MusicPlayer::startLoaded()
+{
+    takeLoaded(false);
+    startIfDue();
+}
+
+void MusicPlayer::startIfDue()
+{
+    if (waiting_ && Clock::now() >= waiting_->startAt) {
+        const int id = std::exchange(waiting_, std::nullopt)->id;
+        if (Mix_PlayMusic(musics_[id].get(), 0) == 0) {
+            playingId_ = id;
+            playing_ = true;
+        } else
+            qCWarning(logSound) << "cannot play music:" << Mix_GetError();
+    }
 }
 
 void MusicPlayer::close(int id)
 {
+    if (waiting_ && waiting_->id == id)
+        waiting_.reset();
     if (playingId_ == id) { // only ever so with the stream open
         Mix_HaltMusic();
         playing_ = false;
@@ -40,6 +69,7 @@ void MusicPlayer::listen() { Mix_HookMusicFinished(finished); }
 void MusicPlayer::halt()
 {
     takeLoaded(true);
+    waiting_.reset();
     Mix_HaltMusic();
     playing_ = false;
     Mix_HookMusicFinished(nullptr);
@@ -82,7 +112,7 @@ void MusicPlayer::takeLoaded(bool wait)
         Loaded loaded = load.result.get();
         // The time the synthesizer takes to load its instruments is no stall: the music
         // starts late by that much rather than not at all.
-        const Load done = {load.id, load.file, load.asked + (Clock::now() - load.started), {}, {}};
+        const Load done = {load.id, load.file, load.moment + (Clock::now() - load.started), {}, {}};
         loads_.pop_front();
         loadNext();
         if (!loaded.music) {
@@ -90,24 +120,21 @@ void MusicPlayer::takeLoaded(bool wait)
                                 << loaded.error.c_str();
         } else if (!wait && !closedWhileLoading_.erase(done.id)) {
             musics_[done.id] = std::move(loaded.music);
-            start(done.id, done.asked);
+            start(done.id, done.moment);
         }
     }
     if (wait)
         closedWhileLoading_.clear();
 }
 
-void MusicPlayer::start(int id, Clock::time_point asked)
+void MusicPlayer::start(int id, Clock::time_point moment)
 {
-    if (Clock::now() - asked > SoundTimeline::kLatest) {
+    if (Clock::now() - moment > SoundTimeline::kLatest) {
         qCWarning(logSound) << "music dropped: it could not start within a second";
         return;
     }
-    if (Mix_PlayMusic(musics_[id].get(), 0) == 0) {
-        playingId_ = id;
-        playing_ = true;
-    } else
-        qCWarning(logSound) << "cannot play music:" << Mix_GetError();
+    waiting_ = Waiting{id, moment - startToSound};
+    startIfDue();
 }
 
 // The mixer says when music ends, so the device's thread never asks it: asking takes the lock

@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -26,12 +27,15 @@ public:
     MusicPlayer& operator=(const MusicPlayer&) = delete;
 
     // A device that is already playing goes on; one that has played to its end starts again.
-    void play(int id, const std::filesystem::path& file, Clock::time_point asked);
+    // It starts so as to be heard at `moment`, give or take half a buffer.
+    void play(int id, const std::filesystem::path& file, Clock::time_point moment);
     // Stops the device if it plays and forgets it.
     void close(int id);
-    // Starts the music whose loading ended.
-    void startLoaded() { takeLoaded(false); }
+    // Starts the music whose loading ended, and the music whose moment came.
+    void startLoaded();
     bool loading() const { return !loads_.empty(); }
+    // Whether music waits for its moment.
+    bool waiting() const { return waiting_.has_value(); }
     bool playing() const { return playing_; }
 
     // With the stream: the mixer tells from then on when music ends.
@@ -54,7 +58,7 @@ private:
     struct Load {
         int id;
         std::filesystem::path file;
-        Clock::time_point asked;
+        Clock::time_point moment;
         Clock::time_point started; // of the load
         std::future<Loaded> result; // set while it loads
     };
@@ -62,13 +66,20 @@ private:
     bool loadingMusic(int id) const;
     void loadNext();
     void takeLoaded(bool wait);
-    void start(int id, Clock::time_point asked);
+    // Starts the music to be heard at `moment`, now or once its time comes (startIfDue).
+    void start(int id, Clock::time_point moment);
+    void startIfDue();
+    struct Waiting {
+        int id;
+        Clock::time_point startAt;
+    };
     static void finished();
 
     std::map<int, Music> musics_;
     int playingId_ = 0;
     std::deque<Load> loads_;
     std::set<int> closedWhileLoading_; // not played when loaded
+    std::optional<Waiting> waiting_;
     // The mixer's hook that tells when music ends has no context to pass: one flag for the
     // process, as the mixer plays one music at a time.
     static inline std::atomic<bool> playing_ = false;

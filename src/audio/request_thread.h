@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/due_moment.h"
 #include "classic/sound_device.h"
 
 #include <chrono>
@@ -14,16 +13,16 @@
 
 namespace audio {
 
-// What the program asks of the sound device, dated to the moment its work was due.
+// What the program asks of the sound device, and the moment it is to be heard.
 struct Request {
     using Clock = std::chrono::steady_clock;
     enum Kind { Wave, Beep, PlayMusic, CloseMusic, Speak } kind;
     std::filesystem::path file = {};
     unsigned flags = 0;
     int musicId = 0;
+    Clock::time_point moment = {};
     std::string words = {};
     classic::Voice voice = classic::Voice::English;
-    Clock::time_point asked = base::DueMoment::now();
 };
 
 // The sound device's own thread: the program only queues requests here, so it never waits

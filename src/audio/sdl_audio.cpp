@@ -28,18 +28,30 @@ constexpr auto quietBeforeClosing = 3s;
 // How often the device's thread looks after an open stream: sounds ended, files to read on, a
 // stream that died.
 constexpr auto openCheck = 250ms;
-// How often it looks whether music being loaded is ready to start, and whether the sounds that
-// words wait for have ended.
-constexpr auto musicLoadCheck = 10ms;
+// How often it looks whether music being loaded, or waiting for its moment, is to start, and
+// whether the sounds that words wait for have ended.
+constexpr auto musicCheck = 10ms;
 constexpr auto wordsCheck = 20ms;
-// The first sound of a run starts this far ahead of the buffer being mixed: a buffer, and the
-// time a request takes to reach the mix, with room to spare.
-constexpr auto leadTime = 260ms;
+// How long before its moment a sound is asked for: the buffer that holds its frame is mixed up
+// to two buffers before it is heard (one held by the server, and the frame at the end of its
+// own), and a closed stream first opens, which takes up to a tenth of a second through a
+// sound server; with room to spare for the request to reach the mix.
+constexpr auto lookAheadTime = 400ms;
+// How long after its request a sound asked for at once is heard, as it always was: a window's
+// Listen button or a sound test.
+constexpr auto atOnceDelay = 260ms;
 // The stream's rate and layout, whatever the device's.
 constexpr int rate = MIX_DEFAULT_FREQUENCY;
 constexpr int channels = MIX_DEFAULT_CHANNELS;
+// What a sound server holds of the stream, at the most, as it plays. SDL asks it for a latency
+// of one buffer (100 ms); PulseAudio keeps some 30 ms of that in the sink and about 70 ms for
+// the stream, as measured through PulseAudio 16 and PipeWire 0.3.65 (SDL2 passes on no report
+// of the stream's own). Where a stream's buffers fall against the sink's own period moves its
+// sounds by up to 10 ms either way from one stream to the next; the figure is set to the middle
+// of that spread as PulseAudio showed it, PipeWire's lying a few milliseconds later.
+constexpr int serverHolds = rate * 68 / 1000;
 
-bool tooLate(Clock::time_point asked) { return Clock::now() - asked > SoundTimeline::kLatest; }
+bool tooLate(Clock::time_point moment) { return Clock::now() - moment > SoundTimeline::kLatest; }
 
 } // namespace
 
@@ -55,17 +67,20 @@ public:
 
     void playWave(const std::filesystem::path& file, unsigned flags)
     {
-        requests_.post({Request::Wave, file, flags});
+        requests_.post({Request::Wave, file, flags, 0, moments_.next()});
     }
-    void beep() { requests_.post({Request::Beep}); }
+    void beep() { requests_.post({Request::Beep, {}, 0, 0, moments_.next()}); }
     void play(int id, const std::filesystem::path& file) override
     {
-        requests_.post({Request::PlayMusic, file, 0, id});
+        requests_.post({Request::PlayMusic, file, 0, id, moments_.next()});
     }
-    void close(int id) override { requests_.post({Request::CloseMusic, {}, 0, id}); }
+    void close(int id) override
+    {
+        requests_.post({Request::CloseMusic, {}, 0, id, moments_.next()});
+    }
     void speak(const std::string& words, classic::Voice voice)
     {
-        requests_.post({Request::Speak, {}, 0, 0, words, voice});
+        requests_.post({Request::Speak, {}, 0, 0, moments_.next(), words, voice});
     }
     bool streamOpen() const { return open_; }
     void setVolume(int percent) { mix_.setVolume(percent); }
@@ -76,10 +91,10 @@ private:
         closeIfDead();
         switch (request.kind) {
         case Request::Wave: startWave(request); break;
-        case Request::Beep: startBeep(request.asked); break;
+        case Request::Beep: startBeep(request.moment); break;
         case Request::PlayMusic:
-            if (!tooLate(request.asked) && openStream())
-                music_.play(request.musicId, request.file, request.asked);
+            if (!tooLate(request.moment) && openStream())
+                music_.play(request.musicId, request.file, request.moment);
             break;
         case Request::CloseMusic: music_.close(request.musicId); break;
         case Request::Speak: prepareWords(request); break;
@@ -96,14 +111,14 @@ private:
         for (const auto delay : mix_.takeStartDelays())
             qCDebug(logSound) << "a sound starts"
                               << std::chrono::duration<double, std::milli>(delay).count()
-                              << "ms after its request";
+                              << "ms after its moment";
         if (const int dropped = mix_.takeDropped())
             qCWarning(logSound) << dropped
                                 << "sound(s) dropped: they could not start within a second";
         mix_.freeRetired();
         sources_.readAhead();
         const auto now = Clock::now();
-        if (music_.playing() || mix_.busy() || music_.loading())
+        if (music_.playing() || mix_.busy() || music_.loading() || music_.waiting())
             lastSound_ = now;
         else if (now - lastSound_ >= quietBeforeClosing)
             closeStream();
@@ -113,8 +128,8 @@ private:
     {
         if (!open_)
             return std::nullopt;
-        if (music_.loading())
-            return musicLoadCheck;
+        if (music_.loading() || music_.waiting())
+            return musicCheck;
         return waitingWords_ ? wordsCheck : openCheck;
     }
 
@@ -130,23 +145,23 @@ private:
     {
         std::shared_ptr<Source> source;
         std::error_code ec;
-        if (!tooLate(request.asked) && std::filesystem::is_regular_file(request.file, ec)
+        if (!tooLate(request.moment) && std::filesystem::is_regular_file(request.file, ec)
             && openStream())
             source = sources_.wave(request.file);
         else if (!request.file.empty() && !std::filesystem::is_regular_file(request.file, ec))
             qCDebug(logSound) << "no sound file" << request.file.c_str();
         if (open_)
-            mix_.hand({request.asked, SoundMix::waveSlot, source});
+            mix_.hand({request.moment, SoundMix::waveSlot, source});
         if (!source && !(request.flags & classic::SND_NODEFAULT))
-            startBeep(request.asked);
+            startBeep(request.moment);
     }
 
-    void startBeep(Clock::time_point asked)
+    void startBeep(Clock::time_point moment)
     {
-        if (tooLate(asked) || !openStream())
+        if (tooLate(moment) || !openStream())
             return;
         if (auto source = sources_.beep())
-            mix_.hand({asked, SoundMix::beepSlot, std::move(source)});
+            mix_.hand({moment, SoundMix::beepSlot, std::move(source)});
     }
 
     // Words are made ready at once and wait for the sounds asked for before them to end;
@@ -154,7 +169,7 @@ private:
     void prepareWords(const Request& request)
     {
         waitingWords_.reset();
-        if (tooLate(request.asked))
+        if (tooLate(request.moment))
             return;
         const std::string wave = spokenWave(request.words, request.voice);
         if (!wave.empty() && openStream())
@@ -165,7 +180,9 @@ private:
     {
         if (!waitingWords_ || mix_.busy() || music_.playing() || music_.loading())
             return;
-        mix_.hand({Clock::now(), SoundMix::wordsSlot, std::move(waitingWords_)});
+        // As a sound asked for at once: the last frames of the sound before are still on their
+        // way to the speaker, and the words come a breath after them rather than on their heels.
+        mix_.hand({Clock::now() + atOnceDelay, SoundMix::wordsSlot, std::move(waitingWords_)});
         waitingWords_.reset();
     }
 
@@ -207,8 +224,8 @@ private:
     }
 
     std::atomic<bool> open_ = false;
-    SoundMix mix_{rate, channels,
-                  static_cast<int>(rate* std::chrono::duration<double>(leadTime).count())};
+    SoundMix mix_{rate, channels, serverHolds};
+    SoundMoments moments_{atOnceDelay};
     // Used on the device's thread only.
     Clock::time_point lastSound_;
     SoundStream stream_;
@@ -240,6 +257,7 @@ void SdlSoundDevice::speak(const std::string& words, classic::Voice voice)
 {
     mixer_->speak(words, voice);
 }
+std::chrono::milliseconds SdlSoundDevice::lookAhead() const { return lookAheadTime; }
 
 bool SdlSoundDevice::streamOpen() const { return mixer_->streamOpen(); }
 

@@ -24,6 +24,7 @@ public:
     void beep() override;
     void setVolume(int percent) override;
     void speak(const std::string& words, classic::Voice voice) override;
+    std::chrono::milliseconds lookAhead() const override;
 
     // Whether an audio stream is open at this moment.
     bool streamOpen() const;

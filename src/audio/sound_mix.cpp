@@ -16,8 +16,8 @@ constexpr float musicCeiling = 0.9f * 32767;
 
 } // namespace
 
-SoundMix::SoundMix(int rate, int channels, int lead)
-    : rate_(rate), channels_(channels), lead_(lead), musicLevel_(musicGain)
+SoundMix::SoundMix(int rate, int channels, int queued)
+    : rate_(rate), channels_(channels), queued_(queued), musicLevel_(musicGain)
 {}
 
 void SoundMix::setVolume(int percent) { volume_ = std::clamp(percent, 0, 100); }
@@ -44,9 +44,10 @@ void SoundMix::freeRetired()
     retired.swap(retired_);
 }
 
-void SoundMix::start()
+void SoundMix::start(bool paced)
 {
-    timeline_.emplace(rate_, lead_);
+    // Nothing tells the sink's own latency through the stream: taken as none.
+    timeline_.emplace(rate_, queued_, Clock::duration(), paced);
     framesMixed_ = 0;
 }
 
@@ -77,9 +78,10 @@ void SoundMix::mix(std::int16_t* out, std::size_t samples, Clock::time_point now
     mix_.assign(out, out + samples);
     raiseMusic(samples);
 
+    timeline_->mixing(framesMixed_, now);
     std::array<std::vector<std::pair<int, std::shared_ptr<Source>>>, slotCount> starts;
     for (auto sound = pending_.begin(); sound != pending_.end();) {
-        const auto placement = timeline_->place(sound->asked, framesMixed_, frames, now);
+        const auto placement = timeline_->place(sound->moment, framesMixed_, frames);
         if (placement.kind == SoundTimeline::Placement::Later) {
             ++sound;
             continue;
@@ -88,7 +90,7 @@ void SoundMix::mix(std::int16_t* out, std::size_t samples, Clock::time_point now
             starts[sound->slot].emplace_back(placement.offset, std::move(sound->source));
             if (logSound().isDebugEnabled()) {
                 std::lock_guard lock(mutex_);
-                startDelays_.push_back(placement.delay);
+                startDelays_.push_back(placement.late);
             }
         } else {
             ++dropped_;

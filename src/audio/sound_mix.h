@@ -21,17 +21,17 @@ public:
     // Waveforms, the beep and spoken words each play in a slot of their own: a sound that
     // starts in a slot ends the one playing there.
     enum Slot { waveSlot, beepSlot, wordsSlot, slotCount };
-    // A sound handed to the mix: it starts where its request time puts it in the stream. No
-    // source silences the slot from that moment.
+    // A sound handed to the mix: it starts on the frame heard at its moment. No source
+    // silences the slot from that moment.
     struct Placed {
-        Clock::time_point asked;
+        Clock::time_point moment;
         Slot slot;
         std::shared_ptr<Source> source;
     };
 
-    // rate and channels: the stream's; lead: how many frames ahead of the buffer being mixed
-    // the first sound of a run starts.
-    SoundMix(int rate, int channels, int lead);
+    // rate and channels: the stream's; queued: the most frames the device holds ahead of what
+    // it plays.
+    SoundMix(int rate, int channels, int queued);
 
     // From any thread.
     void setVolume(int percent);
@@ -40,16 +40,16 @@ public:
     bool busy() const { return busy_; }
     // The sounds dropped since last asked, as they could not start within a second.
     int takeDropped() { return dropped_.exchange(0); }
-    // From request to sound for each start since last asked; kept only while the sound log
-    // is on.
+    // How long after its moment each sound started since last asked was heard, as planned;
+    // kept only while the sound log is on.
     std::vector<Clock::duration> takeStartDelays();
     // Frees the sources that left the mix. The stream's callback never frees one: it takes the
     // lock this hands them out under, and freeing a source may take long.
     void freeRetired();
 
-    // While the stream's callback is not running: a new stream, whose frames count from 0,
-    // and one that ended, whose sounds all go.
-    void start();
+    // While the stream's callback is not running: a new stream, whose frames count from 0
+    // (paced: see SoundTimeline), and one that ended, whose sounds all go.
+    void start(bool paced = true);
     void stop();
 
     // On the stream's callback, for each buffer of `samples` interleaved samples that holds the
@@ -62,7 +62,7 @@ private:
 
     const int rate_;
     const int channels_;
-    const int lead_;
+    const int queued_;
     std::atomic<int> volume_ = 100;
     std::atomic<int> dropped_ = 0;
     std::atomic<bool> busy_ = false;

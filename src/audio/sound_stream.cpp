@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <string>
 
 namespace audio {
 
@@ -93,7 +94,9 @@ bool SoundStream::open(int rate, int channels, SoundMix& mix)
         SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
         return false;
     }
-    mix.start();
+    // SDL's file and silent drivers play at no clock of their own.
+    const std::string driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+    mix.start(driver != "disk" && driver != "dummy");
     routeSynthesizerMessages();
     const char* chosenFonts = std::getenv("SDL_SOUNDFONTS");
     if (!chosenFonts || !*chosenFonts) {

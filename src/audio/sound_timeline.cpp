@@ -1,5 +1,7 @@
 #include "audio/sound_timeline.h"
 
+#include "base/due_moment.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,80 +9,87 @@ namespace audio {
 
 namespace {
 
-// Sounds asked for further apart than this start a new run, placed afresh: the spacing of
-// sounds that far apart is not heard as a rhythm, and a fresh start follows the device's
-// clock wherever it has drifted.
+// How long a buffer's reading of the device's clock counts: long enough to hold a buffer the
+// device asked for on time, short enough to follow a stream that fell behind.
+constexpr auto kReadingsKept = std::chrono::seconds(1);
+// How far a driver with no clock of its own may fall behind before its frames are counted
+// afresh: further than a strike's worth of its usual lag, well within the second a sound may
+// be late.
+constexpr auto kUnpacedDrift = std::chrono::milliseconds(250);
+
+// Sounds asked for further apart than this start a new run: their spacing is not heard as a
+// rhythm.
 constexpr auto kRunGap = std::chrono::seconds(3);
-// How much later than planned a run may come out before it is placed afresh: a device that
-// plays slower than the clock runs would otherwise lag further with every sound.
-constexpr auto kDrift = std::chrono::milliseconds(500);
-
 // The program's timers run in whole hundredths of a second, but a busy machine serves them a
-// few milliseconds late or early: within a run, sounds fall on that grid, so the timer's
-// jitter is not heard in the rhythm.
+// few milliseconds late or early: within a run, sounds fall on that grid.
 constexpr auto kGrid = std::chrono::milliseconds(10);
-
-SoundTimeline::Clock::duration onGrid(SoundTimeline::Clock::duration sinceAnchor)
-{
-    const auto steps = std::llround(std::chrono::duration<double>(sinceAnchor) / kGrid);
-    return std::chrono::duration_cast<SoundTimeline::Clock::duration>(kGrid * steps);
-}
 
 } // namespace
 
-SoundTimeline::Placement SoundTimeline::place(Clock::time_point asked, std::int64_t first,
-                                              int frames, Clock::time_point now)
+void SoundTimeline::mixing(std::int64_t first, Clock::time_point now)
 {
-    const auto frameCount = [this](Clock::duration d) {
-        return static_cast<std::int64_t>(
-            std::llround(std::chrono::duration<double>(d).count() * rate_));
+    const auto frameTime = [this](std::int64_t frames) {
+        return std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(static_cast<double>(frames) / rate_));
     };
-    const Clock::duration waited = now - asked;
-    if (waited > kLatest)
-        return {Placement::Drop};
-
-    // As soon as the lead allows, and never past the latest start.
-    const std::int64_t soonest = first
-        + std::min<std::int64_t>(lead_, frameCount(kLatest - waited));
-    // A sound still waiting when a later one was asked for stays in its run, placed by the
-    // same anchor: placing it afresh would push it past each buffer in turn until it dropped.
-    if (!anchor_ || asked - lastAsked_ > kRunGap)
-        anchorAt(asked, soonest, now, first);
-    lastAsked_ = std::max(lastAsked_, asked);
-    std::int64_t target = anchor_->frame + frameCount(onGrid(asked - anchor_->asked));
-    if (target < first) {
-        // The stream fell behind its plan, e.g. while the sound server stalled: this sound
-        // starts at once, and the run goes on from it.
-        anchorAt(asked, first, now, first);
-        target = first;
-    } else if (const auto planned = plannedDelay(asked, target, first, now);
-               planned > anchor_->delay + kDrift || planned > kLatest) {
-        // The device plays slower than the clock runs, or the run began late: it starts
-        // afresh rather than lag.
-        anchorAt(asked, soonest, now, first);
-        target = soonest;
+    if (!paced_) {
+        // Its frames are taken as mixed; their count keeps to the sample until the driver's
+        // own pace has fallen far behind the clock, e.g. behind a synthesizer that takes
+        // longer than the music lasts.
+        const Clock::time_point frameZero = now - frameTime(first);
+        if (first == 0 || frameZero - frameZero_ > kUnpacedDrift)
+            frameZero_ = frameZero;
+        return;
     }
-    const Clock::duration delay = plannedDelay(asked, target, first, now);
-    if (delay > kLatest)
+    if (first == 0) {
+        // Nothing is held before it; but a server may wait for more before it starts playing,
+        // so the next buffers' readings take its place as soon as they come.
+        readings_.clear();
+        frameZero_ = now + sink_;
+        return;
+    }
+    const std::int64_t held = std::min<std::int64_t>(first, queued_);
+    const Clock::time_point frameZero = now + sink_ + frameTime(held) - frameTime(first);
+    readings_.push_back({now, frameZero});
+    while (now - readings_.front().mixed > kReadingsKept)
+        readings_.pop_front();
+    frameZero_ = std::min_element(
+                     readings_.begin(), readings_.end(),
+                     [](const Reading& a, const Reading& b) { return a.frameZero < b.frameZero; })
+                     ->frameZero;
+}
+
+SoundTimeline::Placement SoundTimeline::place(Clock::time_point moment, std::int64_t first,
+                                              int frames)
+{
+    if (!lastStarted_ || moment - *lastStarted_ > kRunGap)
+        behind_ = {};
+    const std::int64_t target = std::llround(
+        std::chrono::duration<double>(moment + behind_ - frameZero_).count() * rate_);
+    if (target >= first + frames)
+        return {Placement::Later};
+    lastStarted_ = std::max(lastStarted_.value_or(moment), moment);
+    if (target >= first)
+        return {Placement::Start, static_cast<int>(target - first), behind_};
+    const Clock::duration late = behind_
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+            static_cast<double>(first - target) / rate_));
+    if (late > kLatest)
         return {Placement::Drop};
-    if (target < first + frames)
-        return {Placement::Start, static_cast<int>(target - first), delay};
-    return {Placement::Later};
+    behind_ = late;
+    return {Placement::Start, 0, late};
 }
 
-void SoundTimeline::anchorAt(Clock::time_point asked, std::int64_t frame, Clock::time_point now,
-                             std::int64_t first)
+SoundMoments::Clock::time_point SoundMoments::next(Clock::time_point now)
 {
-    anchor_ = Anchor{asked, frame, {}};
-    anchor_->delay = plannedDelay(asked, frame, first, now);
-}
-
-SoundTimeline::Clock::duration SoundTimeline::plannedDelay(Clock::time_point asked,
-                                                           std::int64_t frame, std::int64_t first,
-                                                           Clock::time_point now) const
-{
-    const std::chrono::duration<double> ahead(static_cast<double>(frame - first) / rate_);
-    return (now - asked) + std::chrono::duration_cast<Clock::duration>(ahead);
+    if (const auto due = base::DueMoment::markedMoment())
+        return *due;
+    std::lock_guard lock(mutex_);
+    if (!run_ || now < run_->lastAsked || now - run_->lastAsked > kRunGap)
+        run_ = Run{now, now + delay_, now};
+    run_->lastAsked = now;
+    const auto steps = std::llround(std::chrono::duration<double>(now - run_->firstAsked) / kGrid);
+    return run_->firstMoment + std::chrono::duration_cast<Clock::duration>(kGrid * steps);
 }
 
 } // namespace audio

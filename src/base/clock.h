@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace base {
 
 struct TimeOfDay {
@@ -7,7 +9,13 @@ struct TimeOfDay {
     int minute = 0;
     int second = 0;
     int weekday = 1; // 0 Sunday to 6 Saturday
+    int millisecond = 0; // 0 to 999
 };
+
+// The time of day `by` later than `time` (less than a day), the weekday following at midnight.
+TimeOfDay advanced(const TimeOfDay& time, std::chrono::milliseconds by);
+// Milliseconds since midnight.
+std::chrono::milliseconds sinceMidnight(const TimeOfDay& time);
 
 // The local time of day; tests put a clock they can set in its place.
 class Clock {

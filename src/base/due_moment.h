@@ -20,6 +20,8 @@ public:
 
     // The moment the running code was due: the marked one, else now.
     static Clock::time_point now() { return marked().value_or(Clock::now()); }
+    // The marked moment; nothing outside marked code.
+    static std::optional<Clock::time_point> markedMoment() { return marked(); }
 
 private:
     static std::optional<Clock::time_point>& marked()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace classic {
@@ -30,6 +31,10 @@ public:
     // returns at once. A later call replaces words still waiting. Where the system lacks the
     // voice, nothing is said and the log says why.
     virtual void speak(const std::string& words, Voice voice) = 0;
+    // How long before the moment a sound is to be heard it must be asked for: a sound asked
+    // for while a timer's tick runs is meant for the moment that tick stands for
+    // (base::DueMoment), and is heard then when asked this much ahead.
+    virtual std::chrono::milliseconds lookAhead() const { return {}; }
 };
 
 } // namespace classic

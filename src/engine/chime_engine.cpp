@@ -1,5 +1,6 @@
 #include "engine/chime_engine.h"
 
+#include "base/due_moment.h"
 #include "base/program.h"
 #include "classic/key_state.h"
 #include "classic/messagebox.h"
@@ -27,6 +28,10 @@ int secondOfDay(const base::TimeOfDay& time)
     return (time.hour * 60 + time.minute) * 60 + time.second;
 }
 
+// Timer1's ticks stand for the clock's even seconds, so that the second 0 of every minute has
+// one, whatever the moment the program started.
+constexpr std::chrono::milliseconds kTickGrid{kPollInterval};
+
 // Hours on a twelve-hour dial: 0 and 12 strike twelve, 13 to 23 strike 1 to 11.
 std::int16_t dialHour(int hour)
 {
@@ -44,7 +49,7 @@ Form3::Form3(startup::ProgramState& state)
     // Where the folder cannot be made current, the relative sounds stay silent; there is
     // nothing better to do about it and the clock's own timing goes on.
     base::setCurrentFolder(base::programFolder());
-    Timer1.setInterval(kPollInterval);
+    alignTimer1(kPollInterval, {});
     Timer2.setInterval(0);
     snoozedUntil_.fill(-1);
 }
@@ -60,10 +65,10 @@ void Form3::Timer1_Timer()
     const startup::Settings& settings = state_.settings;
     if (settings.actifs == 1) // silenced, not active
         return;
-    if (Timer1.interval() == kSuppressionInterval)
-        Timer1.setInterval(kPollInterval);
+    // Set again on every tick, so that the ticks follow the clock wherever it is put.
+    alignTimer1(kPollInterval, kTickGrid / 2);
 
-    const base::TimeOfDay snapshot = state_.services.clock.now();
+    const base::TimeOfDay snapshot = heardNow();
 
     // Keys still held while the question waits ask nothing more.
     if (stopKeysHeld()) {
@@ -126,9 +131,32 @@ int Form3::alarmAt(int hour, int minute) const
 
 void Form3::suppress()
 {
-    Timer1.setInterval(kSuppressionInterval);
-    const base::TimeOfDay now = state_.services.clock.now();
+    alignTimer1(kSuppressionInterval, std::chrono::milliseconds(kSuppressionInterval));
+    const base::TimeOfDay now = heardNow();
     waitBegan_ = now.hour * 60 + now.minute;
+}
+
+void Form3::alignTimer1(int interval, std::chrono::milliseconds gap)
+{
+    const auto steadyNow = std::chrono::steady_clock::now();
+    const std::chrono::milliseconds ahead = lookAhead();
+    const std::chrono::milliseconds heard = base::sinceMidnight(state_.services.clock.now())
+        + ahead;
+    const std::chrono::milliseconds wanted = heard + gap;
+    const std::chrono::milliseconds aligned = (wanted + kTickGrid - std::chrono::milliseconds(1))
+        / kTickGrid * kTickGrid;
+    Timer1.start(interval, steadyNow + ahead + (aligned - heard), ahead);
+}
+
+std::chrono::milliseconds Form3::lookAhead() const { return state_.services.sound.lookAhead(); }
+
+base::TimeOfDay Form3::heardNow() const
+{
+    using namespace std::chrono_literals;
+    // To the nearest second: a tick served a little early or late decides for its own.
+    base::TimeOfDay heard = base::advanced(state_.services.clock.now(), lookAhead() + 500ms);
+    heard.millisecond = 0;
+    return heard;
 }
 
 int Form3::skippedMinute(const base::TimeOfDay& now)
@@ -146,7 +174,7 @@ int Form3::skippedMinute(const base::TimeOfDay& now)
 
 bool Form3::chimeMaySound()
 {
-    if (!ChimesQuiet(state_.settings, state_.services.clock.now(), state_.services.doNotDisturb))
+    if (!ChimesQuiet(state_.settings, heardNow(), state_.services.doNotDisturb))
         return true;
     qCDebug(logEngine) << "chime kept silent: quiet hours, weekend or Do Not Disturb";
     return false;
@@ -207,10 +235,13 @@ void Form3::tintalexHeure()
     }
     if (settings.carheures != 0 && settings.carheures != 2)
         return;
-    strikesDue = dialHour(state_.services.clock.now().hour);
+    strikesDue = dialHour(heardNow().hour);
     strikesDone = 0;
-    // The first stroke sounds one interval from now.
-    Timer2.setInterval(settings.carheures == 0 ? kBellInterval : kCuckooInterval);
+    // The first stroke sounds one interval after the moment the hour was noticed: with the
+    // ticks on the clock's seconds, one interval after the hour.
+    const int interval = settings.carheures == 0 ? kBellInterval : kCuckooInterval;
+    Timer2.start(interval, base::DueMoment::now() + std::chrono::milliseconds(interval),
+                 lookAhead());
 }
 
 void Form3::Timer2_Timer()
@@ -247,7 +278,7 @@ void Form3::chimeAndTell(const std::string& sound)
 
 void Form3::announceTime()
 {
-    const base::TimeOfDay now = state_.services.clock.now();
+    const base::TimeOfDay now = heardNow();
     announce(startup::SpokenTime(now.hour, now.minute, startup::VoiceOf(state_.settings.langue)));
 }
 
@@ -265,7 +296,7 @@ bool Form3::stopKeysHeld()
     return f11 && ctrl;
 }
 
-int Form3::minuteNow() const { return state_.services.clock.now().minute; }
+int Form3::minuteNow() const { return heardNow().minute; }
 
 void Form3::stopRequested() { askToStop(); }
 

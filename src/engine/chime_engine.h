@@ -80,6 +80,14 @@ private:
     // Asks whether to stop, unless the question waits already; a Yes, whenever it comes, shows
     // the welcome window and unloads the engine.
     void askToStop();
+    // How long before the moment it decides for a tick runs: the sound device's look-ahead.
+    std::chrono::milliseconds lookAhead() const;
+    // The time of day of the moment the running tick decides for, to the second: what it
+    // asks to sound is heard then.
+    base::TimeOfDay heardNow() const;
+    // Timer1 ticking every interval on the clock's even seconds, the first at least `gap`
+    // after the moment of the present tick.
+    void alignTimer1(int interval, std::chrono::milliseconds gap);
     int minuteNow() const;
     // The first active alarm set for hour:minute, 0 when none is.
     int alarmAt(int hour, int minute) const;

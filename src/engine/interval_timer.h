@@ -11,15 +11,21 @@ namespace engine {
 // wait afresh from that moment, even when the value is the one it already had. It keeps to
 // the millisecond, since the strokes of the hour are heard one after another and the default
 // coarse timers may drift by a twentieth of the interval. While a tick runs, what it asks for
-// is dated to the moment the tick was due (base::DueMoment), not to when it ran.
+// is dated to the moment the tick stands for (base::DueMoment), not to when it ran.
 class IntervalTimer {
 public:
+    using Clock = std::chrono::steady_clock;
+
     explicit IntervalTimer(std::function<void()> onTick);
     IntervalTimer(const IntervalTimer&) = delete;
     IntervalTimer& operator=(const IntervalTimer&) = delete;
 
     int interval() const { return interval_; }
+    // The first tick one interval from now, standing for the moment it runs.
     void setInterval(int milliseconds);
+    // Ticks standing for firstMoment and every interval after it, each running lookAhead
+    // before its moment, so that a sound it asks for can be on its way in time.
+    void start(int milliseconds, Clock::time_point firstMoment, Clock::duration lookAhead);
     bool ticking() const { return timer_.isActive(); }
     // Milliseconds left until the next tick; -1 while stopped.
     int remainingTime() const { return timer_.remainingTime(); }
@@ -28,13 +34,15 @@ public:
     std::chrono::milliseconds lateness() const { return lateness_; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    // The moment the tick now running was due, counted from the start as Qt counts a precise
-    // timer's ticks: whole intervals from the start, afresh once a tick is missed.
+    // When the tick now running was due, counted from the start: whole intervals from the
+    // start, afresh once a tick is missed.
     Clock::time_point tickDue();
+    void scheduleNext();
 
     QTimer timer_;
     int interval_ = 0;
+    Clock::duration lookAhead_{};
+    // When the tick before the first was due.
     Clock::time_point started_;
     long ticks_ = 0;
     // The sequence as set, on a clock that also counts time asleep, which the steady one

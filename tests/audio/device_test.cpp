@@ -142,7 +142,8 @@ TEST_F(SoundDevice, BeepIsAShortAudibleTone)
     ASSERT_EQ(spans.size(), 1u);
     EXPECT_GT(spans[0].length(), 0.1);
     EXPECT_LT(spans[0].length(), 0.4);
-    EXPECT_NEAR(frequency(samples, spans[0].start, spans[0].start + 0.1), 880, 40);
+    // A span starts on the 10 ms window its first sounding sample falls in.
+    EXPECT_NEAR(frequency(samples, spans[0].start + 0.01, spans[0].start + 0.11), 880, 40);
 }
 
 TEST_F(SoundDevice, VolumeScalesWhatThePlayerPlays)

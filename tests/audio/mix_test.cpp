@@ -25,28 +25,36 @@ std::shared_ptr<audio::Source> level(std::int16_t value, int length)
         std::make_shared<const audio::Samples>(static_cast<std::size_t>(length) * channels, value));
 }
 
-// Buffers mixed one after another, each at the moment its first frame is due.
+// Buffers mixed as a sound server asks for them: each one when the server has room for it,
+// holding `queued` frames ahead of what it plays; frame f is heard at heard(f). `late` delays
+// the asking for the next buffer, as a busy machine would.
 struct Stream {
-    explicit Stream(int lead) : mix(rate, channels, lead) { mix.start(); }
+    explicit Stream(int queued = frames) : queued(queued), mix(rate, channels, queued)
+    {
+        mix.start();
+    }
 
-    Clock::time_point at(std::int64_t frame) const
+    Clock::time_point heard(std::int64_t frame) const
     {
         return start + std::chrono::nanoseconds(frame * 1'000'000'000 / rate);
     }
-    // The moment the next buffer is mixed.
-    Clock::time_point now() const { return at(mixed()); }
+    // The moment the next buffer is mixed, had the machine no delay.
+    Clock::time_point now() const
+    {
+        return heard(mixed() - std::min<std::int64_t>(mixed(), queued));
+    }
     std::int64_t mixed() const { return static_cast<std::int64_t>(out.size()) / channels; }
 
-    void hand(Clock::time_point asked, SoundMix::Slot slot, std::shared_ptr<audio::Source> source)
+    void hand(Clock::time_point moment, SoundMix::Slot slot, std::shared_ptr<audio::Source> source)
     {
-        mix.hand({asked, slot, std::move(source)});
+        mix.hand({moment, slot, std::move(source)});
     }
     // Mixes buffers holding `music` on every sample.
     void run(int buffers, std::int16_t music = 0)
     {
         for (int b = 0; b < buffers; ++b) {
             std::vector<std::int16_t> buffer(static_cast<std::size_t>(frames) * channels, music);
-            mix.mix(buffer.data(), buffer.size(), now());
+            mix.mix(buffer.data(), buffer.size(), now() + late);
             out.insert(out.end(), buffer.begin(), buffer.end());
         }
     }
@@ -67,7 +75,9 @@ struct Stream {
         return found;
     }
 
+    int queued;
     Clock::time_point start = Clock::time_point(1h);
+    Clock::duration late{};
     SoundMix mix;
     std::vector<std::int16_t> out;
 };
@@ -76,50 +86,77 @@ using Changes = std::vector<std::pair<std::int64_t, int>>;
 
 struct PlacementCase {
     const char* description;
-    int lead; // the first sound, asked as the first buffer is mixed, lands on this frame
-    int spacing; // frames from the first request to the second, on the timer's hundredths
+    int frame; // frames from the buffer being mixed to the one heard at the sound's moment
+    int queued = frames; // what the server holds ahead
+    Clock::duration fellBehind{}; // the server ran dry this long while the stream played
+    bool busy = false; // most buffers asked for up to 15 ms late
 };
 void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.description; }
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
-TEST_P(Placement, SoundsLandOnTheirFrameWhereverItFallsInABuffer)
+TEST_P(Placement, SoundLandsOnTheFrameHeardAtItsMoment)
 {
     const PlacementCase c = GetParam();
-    Stream stream(c.lead);
-    stream.hand(stream.now(), SoundMix::beepSlot, level(1000, 10));
-    // The second request reaches the mix once its moment has come, as a timer's would.
-    const auto asked = stream.at(c.spacing);
-    while (stream.now() < asked)
+    Stream stream(c.queued);
+    stream.run(20); // a stream that has played a while, some of its buffers on time
+    if (c.fellBehind > Clock::duration()) {
+        // The server's hole puts every frame after it that much later.
+        stream.start += c.fellBehind;
+        stream.run(12); // over a second: the stream's earlier pace is forgotten
+    }
+    const std::int64_t soundsAt = stream.mixed() + c.frame;
+    const Clock::time_point moment = stream.heard(soundsAt);
+    int buffer = 0;
+    // Handed while the buffer before its own is mixed: as early as the look-ahead makes sure.
+    while (stream.mixed() + 2 * std::int64_t{frames} <= soundsAt) {
+        stream.late = c.busy && ++buffer % 4 != 0 ? std::chrono::milliseconds(buffer * 7 % 16)
+                                                  : Clock::duration();
         stream.run(1);
-    stream.hand(asked, SoundMix::waveSlot, level(2000, 10));
+    }
+    stream.hand(moment, SoundMix::waveSlot, level(2000, 10));
     stream.run(3);
 
-    const std::int64_t second = c.lead + c.spacing;
-    EXPECT_EQ(
-        stream.changes(),
-        (Changes{{0, 0}, {c.lead, 1000}, {c.lead + 10, 0}, {second, 2000}, {second + 10, 0}}));
+    const std::int64_t from = soundsAt - c.frame;
+    Changes heard;
+    for (const auto& [frame, value] : stream.changes())
+        if (frame >= from)
+            heard.emplace_back(frame - soundsAt, value);
+    EXPECT_EQ(heard, (Changes{{0, 2000}, {10, 0}})) << "silent until its frame, from " << from;
 }
 
-// The bell's strokes come 1420 ms apart, 14 buffers and 882 frames, so each lands 882 frames
-// further into its buffer than the one before. Each lead covers a buffer, as the device's does.
-constexpr int bell = 62622;
-
+// A sound placed 1, 882 and 4409 frames before the end of the buffer it falls in, on its
+// first frame, and after the stream's pace changed. The bell's strokes come 1420 ms apart, 14
+// buffers and 882 frames, so every stroke lands 882 frames further into its buffer.
 INSTANTIATE_TEST_SUITE_P(
     Mix, Placement,
-    ::testing::Values(PlacementCase{"first_on_a_buffers_first_frame", frames, bell},
-                      PlacementCase{"first_on_a_buffers_last_frame", 2 * frames - 1, bell},
-                      PlacementCase{"second_1_frame_before_a_buffers_end", 7937, bell},
-                      PlacementCase{"second_882_frames_before_a_buffers_end", 7056, bell},
-                      PlacementCase{"second_4409_frames_before_a_buffers_end", 7939, bell},
-                      PlacementCase{"second_on_a_buffers_first_frame", 7938, bell},
-                      PlacementCase{"second_in_the_buffer_after_the_firsts", frames, frames}),
+    ::testing::Values(PlacementCase{"1_frame_before_a_buffers_end", 5 * frames - 1},
+                      PlacementCase{"882_frames_before_a_buffers_end", 5 * frames - 882},
+                      PlacementCase{"4409_frames_before_a_buffers_end", 4 * frames + 1},
+                      PlacementCase{"on_a_buffers_first_frame", 4 * frames},
+                      PlacementCase{"a_bell_stroke_ahead", 62622},
+                      PlacementCase{"server_holding_two_buffers", 5 * frames - 882, 2 * frames},
+                      PlacementCase{"after_the_server_ran_dry_46_ms", 5 * frames - 882, frames,
+                                    46ms},
+                      PlacementCase{"buffers_asked_for_late", 5 * frames - 882, frames, {}, true}),
     [](const auto& info) { return std::string(info.param.description); });
+
+TEST(SoundMix, SoundWhoseFrameWasMixedStartsAtOnceAndOneOverASecondLateIsDropped)
+{
+    Stream stream;
+    stream.run(3);
+    stream.hand(stream.heard(stream.mixed() - 441), SoundMix::waveSlot, level(1000, 10));
+    stream.run(1);
+    stream.hand(stream.heard(stream.mixed()) - 1100ms, SoundMix::beepSlot, level(500, 10));
+    stream.run(1);
+    EXPECT_EQ(stream.changes(), (Changes{{0, 0}, {3 * frames, 1000}, {3 * frames + 10, 0}}));
+    EXPECT_EQ(stream.mix.takeDropped(), 1);
+}
 
 TEST(SoundMix, NewWaveEndsTheOnePlayingAtItsOwnFrameAndTheBeepEndsNothing)
 {
-    Stream stream(100);
-    const auto now = stream.now();
+    Stream stream;
+    const auto now = stream.heard(100);
     stream.hand(now, SoundMix::waveSlot, level(1000, 20000));
     stream.hand(now, SoundMix::beepSlot, level(10, 20000));
     stream.hand(now + 100ms, SoundMix::waveSlot, level(2000, 100));
@@ -135,8 +172,8 @@ TEST(SoundMix, NewWaveEndsTheOnePlayingAtItsOwnFrameAndTheBeepEndsNothing)
 
 TEST(SoundMix, DroppedWaveStillEndsTheOneBeforeAndLeavesItsSoundUnplayed)
 {
-    Stream stream(100);
-    stream.hand(stream.now(), SoundMix::waveSlot, level(1000, 40000));
+    Stream stream;
+    stream.hand(stream.heard(100), SoundMix::waveSlot, level(1000, 40000));
     stream.run(2);
     // Asked so long ago that it cannot start within a second any more.
     auto source = level(2000, 100);
@@ -229,9 +266,9 @@ TEST(SoundMix, MusicIsRaisedAndALoudChordHeldUnderFullScaleWithoutTouchingTheSou
 
 TEST(SoundMix, ANewStreamCountsItsFramesAfreshAndForgetsTheSoundsOfTheLast)
 {
-    Stream stream(100);
-    stream.hand(stream.now(), SoundMix::waveSlot, level(1000, 40000));
-    stream.hand(stream.now() + 500ms, SoundMix::beepSlot, level(1000, 10));
+    Stream stream;
+    stream.hand(stream.heard(100), SoundMix::waveSlot, level(1000, 40000));
+    stream.hand(stream.heard(100) + 500ms, SoundMix::beepSlot, level(1000, 10));
     stream.run(1);
     EXPECT_TRUE(stream.mix.busy());
 
@@ -240,7 +277,7 @@ TEST(SoundMix, ANewStreamCountsItsFramesAfreshAndForgetsTheSoundsOfTheLast)
     stream.mix.start();
     stream.start = stream.now() + 1h; // the next stream opens much later
     stream.out.clear();
-    stream.hand(stream.now(), SoundMix::beepSlot, level(3000, 10));
+    stream.hand(stream.heard(100), SoundMix::beepSlot, level(3000, 10));
     stream.run(2);
     EXPECT_EQ(stream.changes(), (Changes{{0, 0}, {100, 3000}, {110, 0}}));
 }

@@ -1,10 +1,12 @@
 """The clock of a program under test: libfaketime preloaded, the time of day starting at a
 given moment and running on from there. Run as a script with a start, it prints that
 environment as VAR=VALUE lines for the shell scripts."""
+import datetime
 import functools
 import os
 import subprocess
 import sys
+import time
 
 PACKAGE = "libfaketime"
 # The variant safe to use from several threads: the programs run a sound thread beside Qt's.
@@ -36,6 +38,15 @@ def fake_clock_env(start):
         # Only the time of day is faked; timers keep the real monotonic clock.
         "FAKETIME_DONT_FAKE_MONOTONIC": "1",
     }
+
+
+def fake_clock_offset_env(start):
+    """The environment that puts a program's clock at start (YYYY-MM-DD HH:MM:SS, local time,
+    possibly with a fraction of a second) as of now, running with the real clock a fixed
+    offset apart; returns it and that offset in seconds (fake minus real), so that a moment on
+    the program's clock can be told on the real one."""
+    offset = datetime.datetime.fromisoformat(start).timestamp() - time.time()
+    return {**fake_clock_env(start), "FAKETIME": f"{offset:+.6f}"}, offset
 
 
 if __name__ == "__main__":

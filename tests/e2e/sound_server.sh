@@ -1,17 +1,21 @@
 #!/bin/bash
 # The real tintalex in engine mode through real sound servers, a private PulseAudio and a
-# private PipeWire, each with a null sink recorded from its monitor by parec, the clock set by
-# libfaketime a few seconds before a full hour. Checks what a listener would hear on each:
-#   - five hours of twelve strokes (bell and cuckoo): all counted, every gap within 2 ms of its
-#     interval (the first included), no hole inside any stroke;
+# private PipeWire, each with a null sink recorded from its monitor with the server's own dating
+# of every frame (sink_recorder.py), the engine's clock set by libfaketime a fixed offset from
+# the real one. Checks what a listener would hear on each:
+#   - hours (bell and cuckoo) struck by engines started at phases spread over the 2-second
+#     tick: twelve strokes each, every one heard within 10 ms of its moment (k intervals after
+#     the hour), no hole inside any stroke; a half-hour and an alarm sound on second 0 of
+#     their minute;
 #   - each server frozen (PulseAudio: or its sink suspended) over the hour and let go 20 s
 #     later: nothing plays late;
 #   - each server killed during the strokes and started again: the next strokes sound.
-# Prints the figures (gaps, holes, the device's delay from request to sound). Gaps and holes
-# are judged only when the machine is not overloaded (load average at most twice its cores),
-# and through PulseAudio only: PipeWire's are printed, and there the engine's stream must never
-# run dry at the server (pipewire-pulse's own report). On an overloaded machine the run ends
-# skipped (status 77) when nothing else failed: its timing was not checked.
+# Prints the figures (every sound's error against its moment, gaps, holes). Timing is judged
+# only when the machine is not overloaded (load average at most twice its cores); moments and
+# holes through PulseAudio only: PipeWire's are printed, and there the engine's stream must never run dry at
+# the server (pipewire-pulse's own report). On an overloaded machine the run ends skipped
+# (status 77) when nothing else failed: its timing was not checked. TINTALEX_SOUND_HOURS sets
+# the hours a server (5; more for measuring).
 #
 # usage: sound_server.sh <bin folder>
 set -euo pipefail
@@ -23,10 +27,17 @@ work=$(mktemp -d /tmp/tintalex-sound-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") timeout 560 python3 - "$bin" "$work" <<'PY'
-import os, re, signal, subprocess, sys, time
+import datetime, os, re, signal, subprocess, sys, time
 
 from engine_home import Engine, end, engine_home
+from fake_clock import fake_clock_offset_env
 from onsets import RATE, gaps_ms, lead_in, left_channel, onsets, sound_samples
+from sink_recorder import frame_moments
+
+here = os.environ["PYTHONPATH"]
+# Hours struck on each server; a longer run for measuring: TINTALEX_SOUND_HOURS=20.
+HOURS = int(os.environ.get("TINTALEX_SOUND_HOURS", "5"))
+NOON = datetime.datetime.fromisoformat("2026-12-13 12:00:00").timestamp()
 
 bin_dir, work = sys.argv[1], sys.argv[2]
 running = []  # everything started here, ended whatever happens
@@ -70,14 +81,15 @@ class Server:
         sys.exit(f"FAIL: the private {self.name} did not start")
 
     def record(self, name):
-        """Starts parec on the sink's monitor: stereo 16-bit at the sink's rate (a server's own
-        mix down to mono may scale the samples)."""
+        """Starts recording the sink's monitor: stereo 16-bit at the sink's rate (a server's
+        own mix down to mono may scale the samples), each frame dated; returns the recorder,
+        the recording and its dates."""
         raw = os.path.join(self.root, name + ".raw")
-        proc = start(["parec", "--device=clock.monitor", "--format=s16le", "--rate=44100",
-                      "--channels=2", "--raw", "--latency-msec=20", raw], env=self.env,
-                     stderr=subprocess.DEVNULL)
+        timing = os.path.join(self.root, name + ".timing")
+        proc = start([sys.executable, os.path.join(here, "sink_recorder.py"), "clock.monitor",
+                      raw, timing], env=self.env)
         time.sleep(0.5)
-        return proc, raw
+        return proc, raw, timing
 
     def suspend(self, on):
         subprocess.run(["pactl", "suspend-sink", "clock", "1" if on else "0"], env=self.env,
@@ -164,15 +176,18 @@ class PipeWire(Server):
         return sum(1 for t in stamps if since <= t < until)
 
 
-def engine(server, name, carheures, fake_start):
-    """The engine playing through server, with the sound device's figures in its log."""
+def engine(server, name, settings, fake_start):
+    """The engine playing through server, with the sound device's figures in its log, its
+    clock at fake_start (seconds since the epoch) from now on; returns it and its clock's
+    offset from the real one in seconds."""
     root = os.path.join(work, name)
     client = {key: server.env[key] for key in ("XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS")
               if key in server.env}
-    env, _ = engine_home(root, f"carheures= {carheures}\n", fake_start,
-                         SDL_AUDIODRIVER=server.driver, QT_LOGGING_RULES="tintalex.sound=true",
-                         **client)
-    return Engine(bin_dir, root, env)
+    start = datetime.datetime.fromtimestamp(fake_start).isoformat(sep=" ")
+    clock, offset = fake_clock_offset_env(start)
+    env, _ = engine_home(root, settings, start, SDL_AUDIODRIVER=server.driver,
+                         QT_LOGGING_RULES="tintalex.sound=true", **client, **clock)
+    return Engine(bin_dir, root, env), offset
 
 
 def recorded(raw):
@@ -204,10 +219,6 @@ def stats(values):
     return f"mean {mean:.2f} sd {sd:.2f} min {min(values):.2f} max {max(values):.2f} (n={len(values)})"
 
 
-def delays(engine):
-    return [float(m) for m in re.findall(r"starts ([0-9.]+) ms after its request", engine.said())]
-
-
 failures, unjudged = [], []
 # Timing is judged only on a machine that is not overloaded: with many more runnable tasks
 # than cores, the engine's timer and the server's threads wait for a core, and the figures
@@ -232,40 +243,86 @@ def check(ok, what, timing=None, server_side=True):
         failures.append(what)
 
 
+def moment_errors(name, raw, timing, sound, moments):
+    """How long after its moment (real seconds since the epoch) each sound was heard at the
+    sink, in ms: the sounds in order when there are as many as moments, else each against the
+    moment nearest to it."""
+    zero, spread = frame_moments(timing)
+    lead = lead_in(sound)
+    heard = [zero + (start - lead) / RATE for start in onsets(recorded(raw), sound)]
+    if spread is not None and spread > 0.002:
+        print(f"{name}: the recording's clock is uncertain by {spread * 1000:.1f} ms")
+    if len(heard) == len(moments):
+        return [(at - moment) * 1000 for at, moment in zip(heard, moments)]
+    return [(at - min(moments, key=lambda m: abs(m - at))) * 1000 for at in heard]
+
+
+def figures(values):
+    if not values:
+        return "none"
+    ordered = sorted(values)
+    return (f"min {ordered[0]:+.2f} median {ordered[len(ordered) // 2]:+.2f} "
+            f"max {ordered[-1]:+.2f} ms (n={len(values)})")
+
+
 def hour_runs(server):
-    """Five hours of twelve strokes, one run at a time."""
-    all_gaps, all_holes, first_delays, next_delays, strokes, dry = [], 0, [], [], 0, 0
-    for name, mode, interval, sound, fake in [
-            ("noon", 0, 1420, bell, "2026-12-13 11:59:57"),
-            ("midnight", 0, 1420, bell, "2026-12-13 23:59:57"),
-            ("cuckoo-noon", 2, 750, cuckoo, "2026-12-13 11:59:57"),
-            ("cuckoo-midnight", 2, 750, cuckoo, "2026-12-13 23:59:57"),
-            ("bell-again", 0, 1420, bell, "2026-12-14 11:59:57")]:
-        name = f"{server.name}-{name}"
-        rec_proc, raw = server.record(name)
+    """Hours struck by engines started at phases spread over the 2-second tick, each stroke
+    dated at the sink against its moment on the engine's clock; then a half-hour and an alarm
+    sound, which belong on second 0 of their minute."""
+    errors, all_gaps, all_holes, strokes, dry = [], [], 0, 0, 0
+    for n in range(HOURS):
+        mode, interval, sound = ((0, 1420, bell), (2, 750, cuckoo))[n % 2]
+        hour = ("12:00:00", "00:00:00")[n // 2 % 2]
+        day = "2026-12-13" if hour == "12:00:00" else "2026-12-14"
+        phase = (0.05 + 0.73 * n) % 2  # seconds into the tick's 2 s at the engine's start
+        name = f"{server.name}-hour{n}"
+        rec_proc, raw, timing = server.record(name)
         began = time.monotonic()
-        eng = engine(server, name, mode, fake)
-        time.sleep(3 + 1.5 + 12 * interval / 1000 + 2.5)
+        hour_at = datetime.datetime.fromisoformat(f"{day} {hour}").timestamp()
+        eng, offset = engine(server, name, f"carheures= {mode}\n", hour_at - 4 + phase)
+        # Until the last stroke has rung out: a stroke cut off by the end of the recording
+        # would count as one with a hole.
+        time.sleep(4 - phase + 12 * interval / 1000 + len(sound) / RATE + 0.5)
         # Stopped with its stream still open: what runs dry from here on is not the engine's.
         if server.tells_underflows:
             dry += server.underflows(began, time.monotonic())
         eng.stop()
         end(rec_proc)
+        moments = [hour_at - offset + k * interval / 1000 for k in range(1, 13)]
+        run = moment_errors(name, raw, timing, sound, moments)
         rec = recorded(raw)
         starts = onsets(rec, sound)
-        gaps = gaps_ms(starts)
-        d = delays(eng)
-        first_delays += d[:1]
-        next_delays += d[1:]
         strokes += len(starts)
-        all_gaps += [g - interval for g in gaps]
-        all_holes += holes(rec, starts, sound, interval)
-        check(len(starts) == 12, f"{name}: {len(starts)} strokes heard, 12 wanted")
-        check(all(abs(g - interval) <= 2 for g in gaps),
-              f"{name}: gaps {stats(gaps)} ms, each within 2 ms of {interval}", timing=server)
-    print(f"{server.name} figures over {strokes} strokes: gap error {stats(all_gaps)} ms; "
-          f"strokes with a hole: {all_holes}; device delay first stroke {stats(first_delays)} "
-          f"ms, next strokes {stats(next_delays)} ms")
+        errors += run
+        all_gaps += [g - interval for g in gaps_ms(starts)]
+        run_holes = holes(rec, starts, sound, interval)
+        all_holes += run_holes
+        check(len(starts) == 12, f"{name} (started {phase:.2f} s into a tick): "
+              f"{len(starts)} strokes heard, 12 wanted")
+        print(f"{name}: strokes against their moments {figures(run)}; strokes with a hole: "
+              f"{run_holes}")
+    for name, settings, minute, sound in [
+            ("half", "cardemis= 1\nsondemis= cloche1.wav\n", "12:30", bell),
+            ("alarm", "NomAlarm1=tea\nHeureAlarm1= 12\nMinuteAlarm1= 45\nActifAlarm1= 1\n"
+             "MessageAlarm1= 0\nSonAlarm1=coucou1.wav\n", "12:45", cuckoo)]:
+        name = f"{server.name}-{name}"
+        rec_proc, raw, timing = server.record(name)
+        at = datetime.datetime.fromisoformat(f"2026-12-13 {minute}:00").timestamp()
+        eng, offset = engine(server, name, "carheures= 3\n" + settings, at - 3.37)
+        time.sleep(3.37 + 1.5)
+        eng.stop()
+        end(rec_proc)
+        run = moment_errors(name, raw, timing, sound, [at - offset])
+        errors += run
+        check(len(run) == 1, f"{name}: {len(run)} sounds heard, 1 wanted")
+        print(f"{name}: against its moment {figures(run)}")
+    print(f"{server.name} figures: against their moments {figures(errors)}; gaps' error "
+          f"{figures(all_gaps)}; strokes with a hole: {all_holes}")
+    # Through PipeWire printed only: a quantum its graph loses moves what follows in the
+    # recording too.
+    check(all(abs(e) <= 10 for e in errors),
+          f"{server.name}: every sound within 10 ms of its moment ({figures(errors)})",
+          timing=server)
     if server.tells_underflows:
         check(dry == 0, f"{server.name}: the engine's stream never ran dry at the server "
               f"({dry} underflows)", timing=server, server_side=False)
@@ -282,8 +339,8 @@ def halted_and_killed(server):
             "suspended": (lambda: server.suspend(True), lambda: server.suspend(False))}
     for halt in server.halts:
         pause, resume = ways[halt]
-        rec_proc, raw = server.record(f"{server.name}-{halt}")
-        eng = engine(server, f"{server.name}-{halt}", 0, "2026-12-13 11:59:58")
+        rec_proc, raw, _ = server.record(f"{server.name}-{halt}")
+        eng, _ = engine(server, f"{server.name}-{halt}", "carheures= 0\n", NOON - 2)
         time.sleep(1.0)
         pause()
         time.sleep(20)
@@ -295,14 +352,14 @@ def halted_and_killed(server):
         check(not late, f"{server.name} {halt}: {len(late)} strokes played late, none wanted")
 
     # The server killed during the strokes and started again: the next strokes sound.
-    rec_proc, raw = server.record(f"{server.name}-killed")
-    eng = engine(server, f"{server.name}-killed", 0, "2026-12-13 11:59:57")
+    rec_proc, raw, _ = server.record(f"{server.name}-killed")
+    eng, _ = engine(server, f"{server.name}-killed", "carheures= 0\n", NOON - 3)
     time.sleep(3 + 1.5 + 3 * 1.42)
     server.kill()
     rec_proc.wait(timeout=10)
     time.sleep(3)
     server.start()
-    rec_proc, raw = server.record(f"{server.name}-restarted")
+    rec_proc, raw, _ = server.record(f"{server.name}-restarted")
     time.sleep(12 * 1.42 - 3 * 1.42 - 3 + 1)
     eng.stop()
     end(rec_proc)

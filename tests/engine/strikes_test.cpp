@@ -1,4 +1,7 @@
+#include "base/due_moment.h"
 #include "engine_fixture.h"
+
+#include <QTest>
 
 #include <algorithm>
 
@@ -104,4 +107,60 @@ TEST_F(EngineTest, UnloadingEndsTheStrokesAtOnce)
     EXPECT_FALSE(form->Timer2.ticking());
     EXPECT_FALSE(form->Timer1.ticking());
     EXPECT_EQ(count(sounds(), "wave:cloche1.wav"), 1);
+}
+
+struct PhaseCase {
+    const char* description;
+    int millisecond; // of the clock's second 13 when the tick runs
+    int lookAhead;
+    int nextTickIn; // milliseconds
+};
+void PrintTo(const PhaseCase& c, std::ostream* out) { *out << c.description; }
+
+class TickPhase : public EngineTest, public ::testing::WithParamInterface<PhaseCase> {};
+
+TEST_P(TickPhase, NextTickRunsTheLookAheadBeforeTheClocksNextEvenSecond)
+{
+    const PhaseCase c = GetParam();
+    program.sound.ahead = std::chrono::milliseconds(c.lookAhead);
+    program.clock.set(10, 20, 13);
+    program.clock.time.millisecond = c.millisecond;
+    engine().Timer1_Timer();
+    EXPECT_EQ(engine().Timer1.interval(), engine::kPollInterval);
+    EXPECT_NEAR(engine().Timer1.remainingTime(), c.nextTickIn, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, TickPhase,
+                         ::testing::Values(PhaseCase{"started_early_in_a_second", 250, 0, 2750},
+                                           PhaseCase{"started_late_in_a_second", 990, 0, 2010},
+                                           PhaseCase{"looking_ahead", 250, 300, 2450},
+                                           PhaseCase{"looking_into_the_next_second", 800, 300,
+                                                     1900}),
+                         [](const auto& info) { return std::string(info.param.description); });
+
+TEST_F(EngineTest, StrokesAreMeantForWholeIntervalsAfterTheHourAndAskedALookAheadBefore)
+{
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    state.settings.carheures = 2; // the cuckoo: one stroke at 13:00
+    program.sound.ahead = 300ms;
+    // The tick that runs 300 ms before 13:00:00 stands for 13:00:00.
+    program.clock.set(12, 59, 59);
+    program.clock.time.millisecond = 700;
+    const Clock::time_point hour = Clock::now() + 300ms;
+    {
+        const base::DueMoment tick(hour);
+        engine().Timer1_Timer();
+    }
+    // The wait after the hour ends on the tick for 13:01:06, the first even second after it.
+    EXPECT_EQ(engine().Timer1.interval(), engine::kSuppressionInterval);
+    EXPECT_NEAR(engine().Timer1.remainingTime(), 66000, 5);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sounds().empty(); }, 2000));
+    const Clock::time_point ran = Clock::now();
+    EXPECT_EQ(sounds(), Sounds{"wave:coucou1.wav"});
+    EXPECT_EQ(program.sound.moments.at(0),
+              hour + std::chrono::milliseconds(engine::kCuckooInterval));
+    const double askedAhead = std::chrono::duration<double, std::milli>(hour + 750ms - ran).count();
+    EXPECT_NEAR(askedAhead, 300, 20);
 }

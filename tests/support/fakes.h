@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/clock.h"
+#include "base/due_moment.h"
 #include "classic/do_not_disturb.h"
 #include "classic/key_state.h"
 #include "classic/messagebox.h"
@@ -102,12 +103,16 @@ public:
 class RecordingSound final : public classic::SoundDevice {
 public:
     std::vector<std::string> calls;
+    // The moment each call was meant for (base::DueMoment), in order.
+    std::vector<std::chrono::steady_clock::time_point> moments;
+    std::chrono::milliseconds ahead{}; // the look-ahead it asks for
     long mciResult = 0;
     int volume = 100;
     std::vector<int> volumesSet; // every setVolume call, in order
     bool sndPlaySound(const std::string& path, unsigned flags) override
     {
         calls.push_back("wave:" + path + (flags == 3 ? "" : " flags=" + std::to_string(flags)));
+        moments.push_back(base::DueMoment::now());
         return true;
     }
     long mciSendString(const std::string& command) override
@@ -115,7 +120,12 @@ public:
         calls.push_back("mci:" + command);
         return mciResult;
     }
-    void beep() override { calls.emplace_back("beep"); }
+    void beep() override
+    {
+        calls.emplace_back("beep");
+        moments.push_back(base::DueMoment::now());
+    }
+    std::chrono::milliseconds lookAhead() const override { return ahead; }
     void setVolume(int percent) override
     {
         volume = percent;
