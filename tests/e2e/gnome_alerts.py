@@ -231,7 +231,7 @@ class Runs:
 
     def received(self):
         with open(self.key_log, encoding="utf-8") as f:
-            return sum(1 for line in f if "\tkey\t" in line)
+            return sum(1 for line in f if line.startswith("key "))
 
     def box(self, name, title, ask, answer_by_notification, state=None, shot=None):
         # A Yes typed into an earlier stop question ended the clock.
@@ -289,11 +289,11 @@ class Runs:
         withdrawn = wait_until(lambda: not self.ours(), 3)
         check(f"{name}: none of our notifications left in the tray", bool(withdrawn),
               json.dumps(self.shell.tray()))
-        if wait_until(lambda: self.focused("Other program"), 1):
+        if wait_until(lambda: self.focused("Typing full screen"), 1):
             self.focus_back += 1
         else:
             self.pointer.click(640, 780)
-            wait_until(lambda: self.focused("Other program"), 3)
+            wait_until(lambda: self.focused("Typing full screen"), 3)
 
     def focused(self, title):
         window = self.shell.window(title)
@@ -319,9 +319,9 @@ def main():
     shell = Shell()
     pointer = Input()
     key_log = os.path.join(desktop_home, "keys.txt")
-    other = subprocess.Popen([sys.executable, os.path.join(HERE, "other_program.py"), key_log],
+    other = subprocess.Popen([sys.executable, os.path.join(HERE, "typing_window.py"), key_log],
                              env=session_env(GDK_BACKEND="wayland"))
-    window = wait_until(lambda: (w := shell.window("Other program")) and w["focus"]
+    window = wait_until(lambda: (w := shell.window("Typing full screen")) and w["focus"]
                         and w["fullscreen"] and w, 30)
     if not window:
         sys.exit(f"FAIL: the other program is not full screen with the focus: {shell.windows()}")

@@ -24,7 +24,7 @@ if [[ $DESKTOP_BIN != "$DESKTOP_HOME"/* ]]; then
 fi
 here=$DESKTOP_HOME/tests
 mkdir -p "$here"
-cp "$(dirname "$0")"/{gnome_alerts,other_program,engine_home,fake_clock}.py "$here/"
+cp "$(dirname "$0")"/{gnome_alerts,typing_window,engine_home,fake_clock}.py "$here/"
 shots=$DESKTOP_HOME/shots
 mkdir -p "$shots" && chown -R "$DESKTOP_USER:" "$shots" "$here" "$DESKTOP_BIN"
 keep_shots() {
