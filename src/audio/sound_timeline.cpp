@@ -62,22 +62,28 @@ void SoundTimeline::mixing(std::int64_t first, Clock::time_point now)
 SoundTimeline::Placement SoundTimeline::place(Clock::time_point moment, std::int64_t first,
                                               int frames)
 {
+    const auto frameCount = [this](Clock::duration d) {
+        return static_cast<std::int64_t>(
+            std::llround(std::chrono::duration<double>(d).count() * rate_));
+    };
     if (!lastStarted_ || moment - *lastStarted_ > kRunGap)
-        behind_ = {};
-    const std::int64_t target = std::llround(
-        std::chrono::duration<double>(moment + behind_ - frameZero_).count() * rate_);
+        lateRun_.reset();
+    const std::int64_t onClock = frameCount(moment - frameZero_);
+    // A run that started late goes on from where its late sound started, frame for frame: the
+    // device's clock may still move as a new stream shows its pace, the spacing does not.
+    const std::int64_t target = lateRun_ ? lateRun_->frame + frameCount(moment - lateRun_->moment)
+                                         : onClock;
     if (target >= first + frames)
         return {Placement::Later};
+    const std::int64_t startFrame = std::max(target, first);
+    const auto late = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+        static_cast<double>(std::max<std::int64_t>(startFrame - onClock, 0)) / rate_));
     lastStarted_ = std::max(lastStarted_.value_or(moment), moment);
-    if (target >= first)
-        return {Placement::Start, static_cast<int>(target - first), behind_};
-    const Clock::duration late = behind_
-        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-            static_cast<double>(first - target) / rate_));
     if (late > kLatest)
         return {Placement::Drop};
-    behind_ = late;
-    return {Placement::Start, 0, late};
+    if (target < first)
+        lateRun_ = RunStart{first, moment};
+    return {Placement::Start, static_cast<int>(startFrame - first), late};
 }
 
 SoundMoments::Clock::time_point SoundMoments::next(Clock::time_point now)

@@ -59,8 +59,12 @@ private:
     bool paced_;
     std::deque<Reading> readings_; // the last second's, oldest first
     Clock::time_point frameZero_;
-    // How late the run of sounds being placed comes out, and the moment of its last sound.
-    Clock::duration behind_ = {};
+    // Where the run of sounds being placed started late, if it did, and its last sound's moment.
+    struct RunStart {
+        std::int64_t frame;
+        Clock::time_point moment;
+    };
+    std::optional<RunStart> lateRun_;
     std::optional<Clock::time_point> lastStarted_;
 };
 

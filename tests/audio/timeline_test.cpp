@@ -149,4 +149,28 @@ TEST(SoundTimeline, ASoundTooLateIsDroppedAndTheNextOfItsRunKeepsItsMoment)
     EXPECT_EQ(next->second, 0ms);
 }
 
+TEST(SoundTimeline, ARunThatStartedLateKeepsItsSpacingAsTheNewStreamShowsItsPace)
+{
+    SoundTimeline timeline(rate, frames, 0ms);
+    const Clock::time_point opened = Clock::time_point(1h);
+    timeline.mixing(0, opened);
+    // Asked for before the stream could open, e.g. as the sound server came back.
+    const Clock::time_point stroke = opened - 200ms;
+    const auto late = timeline.place(stroke, 0, frames);
+    ASSERT_EQ(late.kind, SoundTimeline::Placement::Start);
+    EXPECT_EQ(late.offset, 0);
+    // The server starts playing 70 ms later than the first buffer told.
+    for (std::int64_t first = frames;; first += frames) {
+        timeline.mixing(first,
+                        opened + 70ms
+                            + std::chrono::nanoseconds((first - frames) * 1'000'000'000 / rate));
+        const auto next = timeline.place(stroke + 1420ms, first, frames);
+        ASSERT_NE(next.kind, SoundTimeline::Placement::Drop);
+        if (next.kind == SoundTimeline::Placement::Start) {
+            EXPECT_EQ(first + next.offset, 1420 * rate / 1000) << "the stroke after it";
+            break;
+        }
+    }
+}
+
 } // namespace
