@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // The mixer starts music with the next buffer it makes, within a buffer (100 ms), heard after
-// what the server holds (70 ms): some 120 ms after it is started, on the average.
+// what the server holds (about 70 ms): some 120 ms after it is started, on the average.
 constexpr auto startToSound = 120ms;
 
 } // namespace

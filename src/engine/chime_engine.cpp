@@ -25,7 +25,8 @@ constexpr int kSecondsADay = 24 * 60 * 60;
 
 int secondOfDay(const base::TimeOfDay& time)
 {
-    return (time.hour * 60 + time.minute) * 60 + time.second;
+    return static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(base::sinceMidnight(time)).count());
 }
 
 // Timer1's ticks stand for the clock's even seconds, so that the second 0 of every minute has

@@ -14,7 +14,7 @@ RATE = 44100
 READ_FRAMES = 441  # 10 ms a read
 
 
-class SampleSpec(ctypes.Structure):
+class SampleFormat(ctypes.Structure):
     _fields_ = [("format", ctypes.c_int), ("rate", ctypes.c_uint32),
                 ("channels", ctypes.c_uint8)]
 
@@ -47,18 +47,18 @@ def main(device, raw, timing):
     simple.pa_simple_new.restype = ctypes.c_void_p
     simple.pa_simple_new.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_int,
                                      ctypes.c_char_p, ctypes.c_char_p,
-                                     ctypes.POINTER(SampleSpec), ctypes.c_void_p,
+                                     ctypes.POINTER(SampleFormat), ctypes.c_void_p,
                                      ctypes.POINTER(BufferAttr), ctypes.POINTER(ctypes.c_int)]
     simple.pa_simple_read.argtypes = [ctypes.c_void_p, ctypes.c_void_p, ctypes.c_size_t,
                                       ctypes.POINTER(ctypes.c_int)]
     simple.pa_simple_get_latency.restype = ctypes.c_uint64
     simple.pa_simple_get_latency.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int)]
-    spec = SampleSpec(3, RATE, 2)  # PA_SAMPLE_S16LE
+    sample_format = SampleFormat(3, RATE, 2)  # PA_SAMPLE_S16LE
     nothing = 0xFFFFFFFF
     attr = BufferAttr(nothing, nothing, nothing, nothing, READ_FRAMES * 4)
     error = ctypes.c_int(0)
     stream = simple.pa_simple_new(None, b"sink recorder", 2, device.encode(), b"record",
-                                  ctypes.byref(spec), None, ctypes.byref(attr),
+                                  ctypes.byref(sample_format), None, ctypes.byref(attr),
                                   ctypes.byref(error))
     if not stream:
         sys.exit(f"cannot record {device}: error {error.value}")
