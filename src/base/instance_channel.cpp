@@ -71,6 +71,9 @@ InstanceServer::InstanceServer(const std::filesystem::path& path, Handler handle
 {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_.get(), &QLocalServer::newConnection, this, &InstanceServer::accept);
+    nextSecond_ = new QTimer(this);
+    nextSecond_->setSingleShot(true);
+    connect(nextSecond_, &QTimer::timeout, this, &InstanceServer::accept);
     listen();
     auto* checker = new QTimer(this);
     connect(checker, &QTimer::timeout, this, &InstanceServer::keepListening);
@@ -124,23 +127,46 @@ void InstanceServer::keepListening()
 
 void InstanceServer::accept()
 {
-    while (QLocalSocket* peer = server_->nextPendingConnection()) {
-        if (!sameUser(*peer)) {
-            qCWarning(logProcess) << "request from another user refused";
-            peer->abort();
-            peer->deleteLater();
-            continue;
-        }
-        if (static_cast<int>(peers_.size()) >= limits_.peers) {
-            qCDebug(logProcess) << "too many connections: the oldest is dropped";
-            drop(peers_.front());
-        }
-        peers_.push_back(peer);
-        connect(peer, &QLocalSocket::disconnected, this, [this, peer] { drop(peer); });
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { read(peer); });
-        QTimer::singleShot(limits_.silence, peer, [this, peer] { drop(peer); });
-        read(peer);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - second_ >= std::chrono::seconds(1)) {
+        second_ = now;
+        taken_ = 0;
     }
+    for (; taken_ < limits_.perSecond; ++taken_) {
+        QLocalSocket* peer = server_->nextPendingConnection();
+        if (!peer)
+            return;
+        take(peer);
+    }
+    // The server holds a few more and then leaves the rest to the kernel, whose queue makes
+    // new ones wait once it is full.
+    if (!nextSecond_->isActive()) {
+        qCDebug(logProcess) << "too many connections this second: the rest wait";
+        nextSecond_->start(
+            std::chrono::ceil<std::chrono::milliseconds>(second_ + std::chrono::seconds(1) - now));
+    }
+}
+
+void InstanceServer::take(QLocalSocket* peer)
+{
+    if (!sameUser(*peer)) {
+        qCWarning(logProcess) << "request from another user refused";
+        peer->abort();
+        peer->deleteLater();
+        return;
+    }
+    if (static_cast<int>(peers_.size()) >= limits_.peers) {
+        qCDebug(logProcess) << "too many connections: the oldest is dropped";
+        drop(peers_.front());
+    }
+    peers_.push_back(peer);
+    connect(peer, &QLocalSocket::disconnected, this, [this, peer] { drop(peer); });
+    connect(peer, &QLocalSocket::readyRead, this, [this, peer] { read(peer); });
+    QTimer::singleShot(limits_.silence, peer, [this, peer] { drop(peer); });
+    read(peer);
+    // One that closed while it waited told so before it was listened to: it goes now.
+    if (peer->state() != QLocalSocket::ConnectedState)
+        drop(peer);
 }
 
 void InstanceServer::drop(QLocalSocket* peer)

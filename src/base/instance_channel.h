@@ -15,6 +15,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QTimer;
 
 namespace base {
 
@@ -41,6 +42,10 @@ public:
         // A later start writes its line as soon as it is connected and gives up after three
         // seconds; one silent for longer has nothing to say.
         std::chrono::milliseconds silence = std::chrono::seconds(5);
+        // What clients may cost the engine's thread, whose ticks this one shares: so many
+        // connections are taken in each second, as many as the fifty starts that may ask at
+        // once and more, and the rest wait in the kernel's queue for the next second.
+        int perSecond = 100;
         // How often the socket file is checked, to listen again when it was removed or
         // replaced: once per engine tick.
         std::chrono::milliseconds check = std::chrono::seconds(2);
@@ -58,7 +63,9 @@ private:
     void listen();
     // Listens again where the socket file is no longer the one listened on.
     void keepListening();
+    // Takes waiting connections, as many as this second allows.
     void accept();
+    void take(QLocalSocket* peer);
     void read(QLocalSocket* peer);
     void drop(QLocalSocket* peer);
 
@@ -68,6 +75,11 @@ private:
     Limits limits_;
     // Connections not answered yet, the oldest first.
     std::deque<QLocalSocket*> peers_;
+    // The second connections are counted in, how many were taken in it, and the timer that
+    // takes the waiting ones once it is over.
+    std::chrono::steady_clock::time_point second_{};
+    int taken_ = 0;
+    QTimer* nextSecond_ = nullptr;
     // The socket file listened on, by device and inode.
     std::pair<dev_t, ino_t> socketFile_{};
     bool deaf_ = false;

@@ -182,8 +182,8 @@ TEST(InstanceChannel, AnotherUserIsNotHeard)
 TEST(InstanceChannel, IdleConnectionsAreBoundedAndTimedOut)
 {
     int heard = 0;
-    const base::InstanceServer::Limits limits{3, std::chrono::milliseconds(500),
-                                              std::chrono::seconds(2)};
+    const base::InstanceServer::Limits limits{.peers = 3,
+                                              .silence = std::chrono::milliseconds(500)};
     base::InstanceServer server(
         socketPath(),
         [&](InstanceRequest, const std::string&) {
@@ -213,11 +213,55 @@ TEST(InstanceChannel, IdleConnectionsAreBoundedAndTimedOut)
     EXPECT_EQ(heard, 1);
 }
 
+// Starts asking all at once take no more of the engine's thread than so many connections a
+// second: the rest wait in the queue, each is answered in its turn, and none is lost.
+TEST(InstanceChannel, ConnectionsAreTakenAtABoundedRate)
+{
+    int heard = 0;
+    const base::InstanceServer::Limits limits{.perSecond = 4};
+    base::InstanceServer server(
+        socketPath(),
+        [&](InstanceRequest, const std::string&) {
+            ++heard;
+            return true;
+        },
+        limits);
+    // Patient clients, so that the wait is the server's alone.
+    const auto askPatiently = [] {
+        QLocalSocket peer;
+        peer.connectToServer(QString::fromStdString(socketPath().string()));
+        if (!peer.waitForConnected(10000) || peer.write("stop\n") != 5)
+            return false;
+        while (!peer.canReadLine())
+            if (!peer.waitForReadyRead(10000))
+                return false;
+        return peer.readLine() == "ok\n";
+    };
+    // Three seconds' worth: the last are taken two seconds after the first.
+    const int asking = 3 * limits.perSecond;
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<std::future<bool>> rush(asking);
+    for (auto& answer : rush)
+        answer = std::async(std::launch::async, askPatiently);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(rush.begin(), rush.end(), [](const auto& answer) {
+                return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            });
+        },
+        30000));
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(std::count_if(rush.begin(), rush.end(), [](auto& answer) { return answer.get(); }),
+              asking);
+    EXPECT_EQ(heard, asking);
+    EXPECT_GE(took, std::chrono::seconds(2))
+        << "more than " << limits.perSecond << " connections taken in a second";
+}
+
 TEST(InstanceChannel, ASocketRemovedOrReplacedIsListenedOnAgain)
 {
     int heard = 0;
-    const base::InstanceServer::Limits limits{100, std::chrono::seconds(5),
-                                              std::chrono::milliseconds(100)};
+    const base::InstanceServer::Limits limits{.check = std::chrono::milliseconds(100)};
     base::InstanceServer server(
         socketPath(),
         [&](InstanceRequest, const std::string&) {
