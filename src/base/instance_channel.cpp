@@ -71,6 +71,9 @@ InstanceServer::InstanceServer(const std::filesystem::path& path, Handler handle
 {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_.get(), &QLocalServer::newConnection, this, &InstanceServer::accept);
+    silence_ = new QTimer(this);
+    silence_->setSingleShot(true);
+    connect(silence_, &QTimer::timeout, this, &InstanceServer::dropSilent);
     nextSecond_ = new QTimer(this);
     nextSecond_->setSingleShot(true);
     connect(nextSecond_, &QTimer::timeout, this, &InstanceServer::accept);
@@ -84,8 +87,8 @@ InstanceServer::~InstanceServer()
 {
     // The server deletes the connections it still holds, and each says it was disconnected:
     // none may reach back into this object, whose members are going.
-    for (QLocalSocket* peer : peers_)
-        peer->disconnect(this);
+    for (const Peer& peer : peers_)
+        peer.socket->disconnect(this);
     server_.reset();
 }
 
@@ -157,21 +160,33 @@ void InstanceServer::take(QLocalSocket* peer)
     }
     if (static_cast<int>(peers_.size()) >= limits_.peers) {
         qCDebug(logProcess) << "too many connections: the oldest is dropped";
-        drop(peers_.front());
+        drop(peers_.front().socket);
     }
-    peers_.push_back(peer);
+    peers_.push_back({peer, std::chrono::steady_clock::now() + limits_.silence});
+    if (!silence_->isActive())
+        silence_->start(limits_.silence);
     connect(peer, &QLocalSocket::disconnected, this, [this, peer] { drop(peer); });
     connect(peer, &QLocalSocket::readyRead, this, [this, peer] { read(peer); });
-    QTimer::singleShot(limits_.silence, peer, [this, peer] { drop(peer); });
     read(peer);
     // One that closed while it waited told so before it was listened to: it goes now.
     if (peer->state() != QLocalSocket::ConnectedState)
         drop(peer);
 }
 
+void InstanceServer::dropSilent()
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!peers_.empty() && peers_.front().silentAt <= now)
+        drop(peers_.front().socket);
+    if (!peers_.empty())
+        silence_->start(
+            std::chrono::ceil<std::chrono::milliseconds>(peers_.front().silentAt - now));
+}
+
 void InstanceServer::drop(QLocalSocket* peer)
 {
-    const auto at = std::find(peers_.begin(), peers_.end(), peer);
+    const auto at = std::find_if(peers_.begin(), peers_.end(),
+                                 [peer](const Peer& p) { return p.socket == peer; });
     if (at == peers_.end())
         return;
     peers_.erase(at);
@@ -198,7 +213,8 @@ void InstanceServer::read(QLocalSocket* peer)
     qCDebug(logProcess) << "request from a later start:" << line.left(line.indexOf(' ')).trimmed()
                         << (request->second.empty() ? "" : "with an activation token");
     // Answered: no longer counted, and left to close once the word has gone out.
-    peers_.erase(std::find(peers_.begin(), peers_.end(), peer));
+    peers_.erase(std::find_if(peers_.begin(), peers_.end(),
+                              [peer](const Peer& p) { return p.socket == peer; }));
     peer->disconnect(this);
     connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
     const bool taken = handler_(request->first, request->second);

@@ -68,13 +68,21 @@ private:
     void take(QLocalSocket* peer);
     void read(QLocalSocket* peer);
     void drop(QLocalSocket* peer);
+    // Drops the connections silent for longer than they may be.
+    void dropSilent();
 
     std::filesystem::path path_;
     std::unique_ptr<QLocalServer> server_;
     Handler handler_;
     Limits limits_;
-    // Connections not answered yet, the oldest first.
-    std::deque<QLocalSocket*> peers_;
+    // Connections not answered yet, the oldest first, with the moment each has been silent
+    // for too long; one timer stands for the oldest's moment.
+    struct Peer {
+        QLocalSocket* socket;
+        std::chrono::steady_clock::time_point silentAt;
+    };
+    std::deque<Peer> peers_;
+    QTimer* silence_ = nullptr;
     // The second connections are counted in, how many were taken in it, and the timer that
     // takes the waiting ones once it is over.
     std::chrono::steady_clock::time_point second_{};
