@@ -43,9 +43,9 @@ public:
         // seconds; one silent for longer has nothing to say.
         std::chrono::milliseconds silence = std::chrono::seconds(5);
         // What clients may cost the engine's thread, whose ticks this one shares: so many
-        // connections are taken in each second, as many as the fifty starts that may ask at
-        // once and more, and the rest wait in the kernel's queue for the next second.
-        int perSecond = 100;
+        // connections are taken in each second, a few hundredths of its time, and the rest
+        // wait in the kernel's queue for the next second.
+        int perSecond = 2000;
         // How often the socket file is checked, to listen again when it was removed or
         // replaced: once per engine tick.
         std::chrono::milliseconds check = std::chrono::seconds(2);
