@@ -4,12 +4,16 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -78,9 +82,7 @@ InstanceServer::InstanceServer(const std::filesystem::path& path, Handler handle
     nextSecond_->setSingleShot(true);
     connect(nextSecond_, &QTimer::timeout, this, &InstanceServer::accept);
     listen();
-    auto* checker = new QTimer(this);
-    connect(checker, &QTimer::timeout, this, &InstanceServer::keepListening);
-    checker->start(limits_.check);
+    watchFolder();
 }
 
 InstanceServer::~InstanceServer()
@@ -90,6 +92,9 @@ InstanceServer::~InstanceServer()
     for (const Peer& peer : peers_)
         peer.socket->disconnect(this);
     server_.reset();
+    folderNotifier_.reset();
+    if (folderWatch_ >= 0)
+        ::close(folderWatch_);
 }
 
 bool InstanceServer::listening() const { return server_->isListening(); }
@@ -103,7 +108,7 @@ void InstanceServer::listen()
     const QString name = QString::fromStdString(path_.string());
     struct stat info {};
     if (!server_->listen(name) || ::lstat(path_.c_str(), &info) != 0) {
-        // Tried again at each check; said once.
+        // Tried again whenever the name changes; said once.
         if (!deaf_)
             qCWarning(logProcess) << "cannot listen for later starts at" << name << ":"
                                   << server_->errorString()
@@ -114,6 +119,43 @@ void InstanceServer::listen()
     }
     deaf_ = false;
     socketFile_ = {info.st_dev, info.st_ino};
+}
+
+void InstanceServer::watchFolder()
+{
+    folderWatch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (folderWatch_ < 0
+        || ::inotify_add_watch(folderWatch_, path_.parent_path().c_str(),
+                               IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
+                                   | IN_MOVE_SELF | IN_ONLYDIR)
+            < 0) {
+        qCWarning(logProcess,
+                  "cannot watch %s: a socket for later starts removed or replaced "
+                  "there will not be noticed: %s",
+                  path_.parent_path().c_str(), std::strerror(errno));
+        return;
+    }
+    folderNotifier_ = std::make_unique<QSocketNotifier>(folderWatch_, QSocketNotifier::Read);
+    connect(folderNotifier_.get(), &QSocketNotifier::activated, this,
+            &InstanceServer::folderChanged);
+}
+
+void InstanceServer::folderChanged()
+{
+    const std::string name = path_.filename().string();
+    bool ours = false;
+    alignas(inotify_event) char events[4096];
+    ssize_t length = 0;
+    while ((length = ::read(folderWatch_, events, sizeof events)) > 0)
+        for (const char* at = events; at < events + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            // The folder itself moved or went, or events were lost: the name may be anything.
+            ours = ours || (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_Q_OVERFLOW)) != 0
+                || (event->len > 0 && name == event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    if (ours)
+        keepListening();
 }
 
 void InstanceServer::keepListening()

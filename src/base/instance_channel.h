@@ -15,6 +15,7 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
 class QTimer;
 
 namespace base {
@@ -46,9 +47,6 @@ public:
         // connections are taken in each second, a few hundredths of its time, and the rest
         // wait in the kernel's queue for the next second.
         int perSecond = 2000;
-        // How often the socket file is checked, to listen again when it was removed or
-        // replaced: once per engine tick.
-        std::chrono::milliseconds check = std::chrono::seconds(2);
     };
     // Only the instance that holds the lock may listen, so whatever lies at path (a socket
     // file left by one that crashed, an empty folder) is taken over.
@@ -61,6 +59,10 @@ public:
 
 private:
     void listen();
+    // The kernel tells of every name made, removed or moved in the socket's folder, so a
+    // socket file removed or replaced is noticed as it happens, without looking for it.
+    void watchFolder();
+    void folderChanged();
     // Listens again where the socket file is no longer the one listened on.
     void keepListening();
     // Takes waiting connections, as many as this second allows.
@@ -91,6 +93,9 @@ private:
     // The socket file listened on, by device and inode.
     std::pair<dev_t, ino_t> socketFile_{};
     bool deaf_ = false;
+    // The kernel's watch on the socket's folder; -1 where none could be set.
+    int folderWatch_ = -1;
+    std::unique_ptr<QSocketNotifier> folderNotifier_;
 };
 
 // From a later start: hands request to the instance listening at path and waits for its

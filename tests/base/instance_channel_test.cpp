@@ -32,13 +32,13 @@ bool ask(base::InstanceRequest request, const std::filesystem::path& path = sock
 }
 
 // A socket file whose server is gone, as a crash leaves it.
-void leaveDeadSocket()
+void leaveDeadSocket(const std::filesystem::path& path = socketPath())
 {
-    std::filesystem::remove(socketPath());
+    std::filesystem::remove(path);
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
 }
@@ -261,17 +261,19 @@ TEST(InstanceChannel, ConnectionsAreTakenAtABoundedRate)
 TEST(InstanceChannel, ASocketRemovedOrReplacedIsListenedOnAgain)
 {
     int heard = 0;
-    const base::InstanceServer::Limits limits{.check = std::chrono::milliseconds(100)};
-    base::InstanceServer server(
-        socketPath(),
-        [&](InstanceRequest, const std::string&) {
-            ++heard;
-            return true;
-        },
-        limits);
+    base::InstanceServer server(socketPath(), [&](InstanceRequest, const std::string&) {
+        ++heard;
+        return true;
+    });
     const std::vector<std::pair<const char*, std::function<void()>>> cases{
         {"removed", [] { std::filesystem::remove(socketPath()); }},
-        {"replaced by a dead socket", leaveDeadSocket},
+        {"replaced by a dead socket", [] { leaveDeadSocket(); }},
+        {"renamed over by a dead socket",
+         [] {
+             const auto other = testenv::runtimeDir() / "other.socket";
+             leaveDeadSocket(other);
+             std::filesystem::rename(other, socketPath());
+         }},
         {"replaced by an empty folder",
          [] {
              std::filesystem::remove(socketPath());
