@@ -147,6 +147,10 @@ bool LockedFolder::replace(const std::string& name, std::string_view bytes)
     struct stat old {};
     const bool keepMode = ::fstatat(fd_, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0
         && S_ISREG(old.st_mode);
+    // The rename would replace a file made read-only as readily as any other: such a file is
+    // refused as a write in place would be.
+    if (keepMode && ::faccessat(fd_, name.c_str(), W_OK, AT_EACCESS) != 0)
+        return failed(file, "it may not be written", errno);
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {

@@ -25,8 +25,9 @@ public:
 
     // Replaces the folder's file `name` by one holding bytes: a crash or a kill leaves the old
     // file or the new, never a mix, and the new one is on disk when this returns true. An
-    // existing file keeps its mode; a new one gets the usual one (0666 less the umask). The
-    // temporary copies of writers killed before are removed first. Failures are logged.
+    // existing file keeps its mode, and one this process may not write (read-only) is left as
+    // it is; a new one gets the usual mode (0666 less the umask). The temporary copies of
+    // writers killed before are removed first. Failures are logged.
     bool replace(const std::string& name, std::string_view bytes);
 
 private:

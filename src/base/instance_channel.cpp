@@ -4,12 +4,16 @@
 
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <system_error>
 
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,19 +75,26 @@ InstanceServer::InstanceServer(const std::filesystem::path& path, Handler handle
 {
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     connect(server_.get(), &QLocalServer::newConnection, this, &InstanceServer::accept);
+    silence_ = new QTimer(this);
+    silence_->setSingleShot(true);
+    connect(silence_, &QTimer::timeout, this, &InstanceServer::dropSilent);
+    nextSecond_ = new QTimer(this);
+    nextSecond_->setSingleShot(true);
+    connect(nextSecond_, &QTimer::timeout, this, &InstanceServer::accept);
     listen();
-    auto* checker = new QTimer(this);
-    connect(checker, &QTimer::timeout, this, &InstanceServer::keepListening);
-    checker->start(limits_.check);
+    watchFolder();
 }
 
 InstanceServer::~InstanceServer()
 {
     // The server deletes the connections it still holds, and each says it was disconnected:
     // none may reach back into this object, whose members are going.
-    for (QLocalSocket* peer : peers_)
-        peer->disconnect(this);
+    for (const Peer& peer : peers_)
+        peer.socket->disconnect(this);
     server_.reset();
+    folderNotifier_.reset();
+    if (folderWatch_ >= 0)
+        ::close(folderWatch_);
 }
 
 bool InstanceServer::listening() const { return server_->isListening(); }
@@ -97,7 +108,7 @@ void InstanceServer::listen()
     const QString name = QString::fromStdString(path_.string());
     struct stat info {};
     if (!server_->listen(name) || ::lstat(path_.c_str(), &info) != 0) {
-        // Tried again at each check; said once.
+        // Tried again whenever the name changes; said once.
         if (!deaf_)
             qCWarning(logProcess) << "cannot listen for later starts at" << name << ":"
                                   << server_->errorString()
@@ -108,6 +119,43 @@ void InstanceServer::listen()
     }
     deaf_ = false;
     socketFile_ = {info.st_dev, info.st_ino};
+}
+
+void InstanceServer::watchFolder()
+{
+    folderWatch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (folderWatch_ < 0
+        || ::inotify_add_watch(folderWatch_, path_.parent_path().c_str(),
+                               IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
+                                   | IN_MOVE_SELF | IN_ONLYDIR)
+            < 0) {
+        qCWarning(logProcess,
+                  "cannot watch %s: a socket for later starts removed or replaced "
+                  "there will not be noticed: %s",
+                  path_.parent_path().c_str(), std::strerror(errno));
+        return;
+    }
+    folderNotifier_ = std::make_unique<QSocketNotifier>(folderWatch_, QSocketNotifier::Read);
+    connect(folderNotifier_.get(), &QSocketNotifier::activated, this,
+            &InstanceServer::folderChanged);
+}
+
+void InstanceServer::folderChanged()
+{
+    const std::string name = path_.filename().string();
+    bool ours = false;
+    alignas(inotify_event) char events[4096];
+    ssize_t length = 0;
+    while ((length = ::read(folderWatch_, events, sizeof events)) > 0)
+        for (const char* at = events; at < events + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            // The folder itself moved or went, or events were lost: the name may be anything.
+            ours = ours || (event->mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_Q_OVERFLOW)) != 0
+                || (event->len > 0 && name == event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    if (ours)
+        keepListening();
 }
 
 void InstanceServer::keepListening()
@@ -124,28 +172,63 @@ void InstanceServer::keepListening()
 
 void InstanceServer::accept()
 {
-    while (QLocalSocket* peer = server_->nextPendingConnection()) {
-        if (!sameUser(*peer)) {
-            qCWarning(logProcess) << "request from another user refused";
-            peer->abort();
-            peer->deleteLater();
-            continue;
-        }
-        if (static_cast<int>(peers_.size()) >= limits_.peers) {
-            qCDebug(logProcess) << "too many connections: the oldest is dropped";
-            drop(peers_.front());
-        }
-        peers_.push_back(peer);
-        connect(peer, &QLocalSocket::disconnected, this, [this, peer] { drop(peer); });
-        connect(peer, &QLocalSocket::readyRead, this, [this, peer] { read(peer); });
-        QTimer::singleShot(limits_.silence, peer, [this, peer] { drop(peer); });
-        read(peer);
+    const auto now = std::chrono::steady_clock::now();
+    if (now - second_ >= std::chrono::seconds(1)) {
+        second_ = now;
+        taken_ = 0;
     }
+    for (; taken_ < limits_.perSecond; ++taken_) {
+        QLocalSocket* peer = server_->nextPendingConnection();
+        if (!peer)
+            return;
+        take(peer);
+    }
+    // The server holds a few more and then leaves the rest to the kernel, whose queue makes
+    // new ones wait once it is full.
+    if (!nextSecond_->isActive()) {
+        qCDebug(logProcess) << "too many connections this second: the rest wait";
+        nextSecond_->start(
+            std::chrono::ceil<std::chrono::milliseconds>(second_ + std::chrono::seconds(1) - now));
+    }
+}
+
+void InstanceServer::take(QLocalSocket* peer)
+{
+    if (!sameUser(*peer)) {
+        qCWarning(logProcess) << "request from another user refused";
+        peer->abort();
+        peer->deleteLater();
+        return;
+    }
+    if (static_cast<int>(peers_.size()) >= limits_.peers) {
+        qCDebug(logProcess) << "too many connections: the oldest is dropped";
+        drop(peers_.front().socket);
+    }
+    peers_.push_back({peer, std::chrono::steady_clock::now() + limits_.silence});
+    if (!silence_->isActive())
+        silence_->start(limits_.silence);
+    connect(peer, &QLocalSocket::disconnected, this, [this, peer] { drop(peer); });
+    connect(peer, &QLocalSocket::readyRead, this, [this, peer] { read(peer); });
+    read(peer);
+    // One that closed while it waited told so before it was listened to: it goes now.
+    if (peer->state() != QLocalSocket::ConnectedState)
+        drop(peer);
+}
+
+void InstanceServer::dropSilent()
+{
+    const auto now = std::chrono::steady_clock::now();
+    while (!peers_.empty() && peers_.front().silentAt <= now)
+        drop(peers_.front().socket);
+    if (!peers_.empty())
+        silence_->start(
+            std::chrono::ceil<std::chrono::milliseconds>(peers_.front().silentAt - now));
 }
 
 void InstanceServer::drop(QLocalSocket* peer)
 {
-    const auto at = std::find(peers_.begin(), peers_.end(), peer);
+    const auto at = std::find_if(peers_.begin(), peers_.end(),
+                                 [peer](const Peer& p) { return p.socket == peer; });
     if (at == peers_.end())
         return;
     peers_.erase(at);
@@ -172,7 +255,8 @@ void InstanceServer::read(QLocalSocket* peer)
     qCDebug(logProcess) << "request from a later start:" << line.left(line.indexOf(' ')).trimmed()
                         << (request->second.empty() ? "" : "with an activation token");
     // Answered: no longer counted, and left to close once the word has gone out.
-    peers_.erase(std::find(peers_.begin(), peers_.end(), peer));
+    peers_.erase(std::find_if(peers_.begin(), peers_.end(),
+                              [peer](const Peer& p) { return p.socket == peer; }));
     peer->disconnect(this);
     connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
     const bool taken = handler_(request->first, request->second);

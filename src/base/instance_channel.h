@@ -15,6 +15,8 @@
 
 class QLocalServer;
 class QLocalSocket;
+class QSocketNotifier;
+class QTimer;
 
 namespace base {
 
@@ -41,9 +43,10 @@ public:
         // A later start writes its line as soon as it is connected and gives up after three
         // seconds; one silent for longer has nothing to say.
         std::chrono::milliseconds silence = std::chrono::seconds(5);
-        // How often the socket file is checked, to listen again when it was removed or
-        // replaced: once per engine tick.
-        std::chrono::milliseconds check = std::chrono::seconds(2);
+        // What clients may cost the engine's thread, whose ticks this one shares: so many
+        // connections are taken in each second, a few hundredths of its time, and the rest
+        // wait in the kernel's queue for the next second.
+        int perSecond = 2000;
     };
     // Only the instance that holds the lock may listen, so whatever lies at path (a socket
     // file left by one that crashed, an empty folder) is taken over.
@@ -56,21 +59,43 @@ public:
 
 private:
     void listen();
+    // The kernel tells of every name made, removed or moved in the socket's folder, so a
+    // socket file removed or replaced is noticed as it happens, without looking for it.
+    void watchFolder();
+    void folderChanged();
     // Listens again where the socket file is no longer the one listened on.
     void keepListening();
+    // Takes waiting connections, as many as this second allows.
     void accept();
+    void take(QLocalSocket* peer);
     void read(QLocalSocket* peer);
     void drop(QLocalSocket* peer);
+    // Drops the connections silent for longer than they may be.
+    void dropSilent();
 
     std::filesystem::path path_;
     std::unique_ptr<QLocalServer> server_;
     Handler handler_;
     Limits limits_;
-    // Connections not answered yet, the oldest first.
-    std::deque<QLocalSocket*> peers_;
+    // Connections not answered yet, the oldest first, with the moment each has been silent
+    // for too long; one timer stands for the oldest's moment.
+    struct Peer {
+        QLocalSocket* socket;
+        std::chrono::steady_clock::time_point silentAt;
+    };
+    std::deque<Peer> peers_;
+    QTimer* silence_ = nullptr;
+    // The second connections are counted in, how many were taken in it, and the timer that
+    // takes the waiting ones once it is over.
+    std::chrono::steady_clock::time_point second_{};
+    int taken_ = 0;
+    QTimer* nextSecond_ = nullptr;
     // The socket file listened on, by device and inode.
     std::pair<dev_t, ino_t> socketFile_{};
     bool deaf_ = false;
+    // The kernel's watch on the socket's folder; -1 where none could be set.
+    int folderWatch_ = -1;
+    std::unique_ptr<QSocketNotifier> folderNotifier_;
 };
 
 // From a later start: hands request to the instance listening at path and waits for its

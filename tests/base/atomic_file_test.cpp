@@ -6,6 +6,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -107,13 +108,62 @@ TEST(AtomicFile, AFailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_FALSE(writeFileAtomically(folder / "d.ini", "x"));
     fs::create_symlink(folder / "missing" / "x", folder / "l.ini");
     EXPECT_FALSE(writeFileAtomically(folder / "l.ini", "x"));
+}
 
+constexpr uid_t kNobody = 65534;
+
+// What write returns when run by a user whom file modes bind: this one, or nobody when this
+// is root, whom they do not stop.
+bool asABoundUser(const std::function<bool()>& write)
+{
+    if (geteuid() != 0)
+        return write();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            _exit(2);
+        _exit(write() ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << "could not become nobody";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file or a folder its owner made read-only is refused, the old file kept as it was: the
+// rename would otherwise replace a read-only file like any other.
+TEST(AtomicFile, AReadOnlyFileOrFolderIsRefused)
+{
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        mode_t fileMode;
+        bool written;
+    };
+    const Case cases[] = {
+        {"writable", 0700, 0644, true},
+        {"read-only file", 0700, 0444, false},
+        {"read-only folder", 0555, 0644, false},
+    };
     if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into a read-only folder";
-    ::chmod(folder.c_str(), 0500);
-    EXPECT_FALSE(writeFileAtomically(file, "new"));
-    ::chmod(folder.c_str(), 0700);
-    EXPECT_EQ(testenv::readFile(file), "old");
+        ::chmod(testenv::root().c_str(), 0755);
+    for (const Case& c : cases) {
+        const fs::path folder = testenv::root() / c.what;
+        const fs::path file = folder / "f.ini";
+        testenv::writeFile(file, "old");
+        ::chmod(file.c_str(), c.fileMode);
+        ::chmod(folder.c_str(), c.folderMode);
+        if (geteuid() == 0) {
+            ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+            ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+        }
+        EXPECT_EQ(asABoundUser([&] { return writeFileAtomically(file, "new"); }), c.written)
+            << c.what;
+        EXPECT_EQ(testenv::readFile(file), c.written ? "new" : "old") << c.what;
+        EXPECT_EQ(modeOf(file), c.fileMode) << c.what;
+        ::chmod(folder.c_str(), 0700);
+        EXPECT_EQ(namesIn(folder), std::set<std::string>{"f.ini"}) << c.what;
+    }
 }
 
 } // namespace

@@ -32,13 +32,13 @@ bool ask(base::InstanceRequest request, const std::filesystem::path& path = sock
 }
 
 // A socket file whose server is gone, as a crash leaves it.
-void leaveDeadSocket()
+void leaveDeadSocket(const std::filesystem::path& path = socketPath())
 {
-    std::filesystem::remove(socketPath());
+    std::filesystem::remove(path);
     int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
 }
@@ -182,8 +182,8 @@ TEST(InstanceChannel, AnotherUserIsNotHeard)
 TEST(InstanceChannel, IdleConnectionsAreBoundedAndTimedOut)
 {
     int heard = 0;
-    const base::InstanceServer::Limits limits{3, std::chrono::milliseconds(500),
-                                              std::chrono::seconds(2)};
+    const base::InstanceServer::Limits limits{.peers = 3,
+                                              .silence = std::chrono::milliseconds(500)};
     base::InstanceServer server(
         socketPath(),
         [&](InstanceRequest, const std::string&) {
@@ -213,11 +213,12 @@ TEST(InstanceChannel, IdleConnectionsAreBoundedAndTimedOut)
     EXPECT_EQ(heard, 1);
 }
 
-TEST(InstanceChannel, ASocketRemovedOrReplacedIsListenedOnAgain)
+// Starts asking all at once take no more of the engine's thread than so many connections a
+// second: the rest wait in the queue, each is answered in its turn, and none is lost.
+TEST(InstanceChannel, ConnectionsAreTakenAtABoundedRate)
 {
     int heard = 0;
-    const base::InstanceServer::Limits limits{100, std::chrono::seconds(5),
-                                              std::chrono::milliseconds(100)};
+    const base::InstanceServer::Limits limits{.perSecond = 4};
     base::InstanceServer server(
         socketPath(),
         [&](InstanceRequest, const std::string&) {
@@ -225,9 +226,54 @@ TEST(InstanceChannel, ASocketRemovedOrReplacedIsListenedOnAgain)
             return true;
         },
         limits);
+    // Patient clients, so that the wait is the server's alone.
+    const auto askPatiently = [] {
+        QLocalSocket peer;
+        peer.connectToServer(QString::fromStdString(socketPath().string()));
+        if (!peer.waitForConnected(10000) || peer.write("stop\n") != 5)
+            return false;
+        while (!peer.canReadLine())
+            if (!peer.waitForReadyRead(10000))
+                return false;
+        return peer.readLine() == "ok\n";
+    };
+    // Three seconds' worth: the last are taken two seconds after the first.
+    const int asking = 3 * limits.perSecond;
+    const auto began = std::chrono::steady_clock::now();
+    std::vector<std::future<bool>> rush(asking);
+    for (auto& answer : rush)
+        answer = std::async(std::launch::async, askPatiently);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(rush.begin(), rush.end(), [](const auto& answer) {
+                return answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            });
+        },
+        30000));
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_EQ(std::count_if(rush.begin(), rush.end(), [](auto& answer) { return answer.get(); }),
+              asking);
+    EXPECT_EQ(heard, asking);
+    EXPECT_GE(took, std::chrono::seconds(2))
+        << "more than " << limits.perSecond << " connections taken in a second";
+}
+
+TEST(InstanceChannel, ASocketRemovedOrReplacedIsListenedOnAgain)
+{
+    int heard = 0;
+    base::InstanceServer server(socketPath(), [&](InstanceRequest, const std::string&) {
+        ++heard;
+        return true;
+    });
     const std::vector<std::pair<const char*, std::function<void()>>> cases{
         {"removed", [] { std::filesystem::remove(socketPath()); }},
-        {"replaced by a dead socket", leaveDeadSocket},
+        {"replaced by a dead socket", [] { leaveDeadSocket(); }},
+        {"renamed over by a dead socket",
+         [] {
+             const auto other = testenv::runtimeDir() / "other.socket";
+             leaveDeadSocket(other);
+             std::filesystem::rename(other, socketPath());
+         }},
         {"replaced by an empty folder",
          [] {
              std::filesystem::remove(socketPath());
