@@ -48,6 +48,12 @@ QLineEdit* addTimeField(QWidget& frame, QAnyStringView name, int left)
     return field;
 }
 
+// Switching to another window or opening a menu neither enters nor leaves a field.
+bool entersOrLeaves(const QFocusEvent& event)
+{
+    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+}
+
 void showWhole(QLineEdit& field, const QString& text)
 {
     field.setMaxLength(std::max(kTypedTimeLength, static_cast<int>(text.size())));
@@ -379,11 +385,9 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusOut:
         if (hour || minute) {
-            // Switching to another window or opening a menu does not leave the field. The
-            // check waits for the event that moved the focus to finish, so a button pressed
-            // to leave the field is not left half-clicked under the message box.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // The check waits for the event that moved the focus to finish, so a button
+            // pressed to leave the field is not left half-clicked under the message box.
+            if (entersOrLeaves(*static_cast<QFocusEvent*>(event))) {
                 auto* field = static_cast<QLineEdit*>(watched);
                 const double latest = hour ? kLatestHour : kLatestMinute;
                 QMetaObject::invokeMethod(
@@ -402,7 +406,50 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
     }
     default: break;
     }
+    if (hour || minute)
+        followEntry(*static_cast<QLineEdit*>(watched), *event);
     return FormWindow::eventFilter(watched, event);
+}
+
+// Tab selects a field's content, so typing replaces it; a click or the focus given back by
+// the program would keep the "0" a field shows in front of what is typed.
+void Form6::followEntry(QLineEdit& field, const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::FocusIn:
+        if (const auto& focus = static_cast<const QFocusEvent&>(event); entersOrLeaves(focus)) {
+            enteredTimeField_ = &field;
+            enteredByClick_ = focus.reason() == Qt::MouseFocusReason;
+        }
+        break;
+    case QEvent::FocusOut:
+        if (entersOrLeaves(static_cast<const QFocusEvent&>(event)))
+            enteredTimeField_ = nullptr;
+        break;
+    case QEvent::MouseButtonPress:
+        // A click into a field already entered places the cursor, to edit what is there.
+        if (&field == enteredTimeField_ && !enteredByClick_)
+            enteredTimeField_ = nullptr;
+        break;
+    case QEvent::MouseButtonRelease:
+        // The entering click selects the content, unless it dragged over a part of it.
+        if (&field == enteredTimeField_ && enteredByClick_) {
+            enteredTimeField_ = nullptr;
+            if (!field.hasSelectedText())
+                field.selectAll();
+        }
+        break;
+    case QEvent::KeyPress:
+        if (&field == enteredTimeField_) {
+            enteredTimeField_ = nullptr;
+            // An arrow or Backspace first edits what is there; a character replaces it.
+            const QString text = static_cast<const QKeyEvent&>(event).text();
+            if (!text.isEmpty() && text.at(0).isPrint())
+                field.selectAll();
+        }
+        break;
+    default: break;
+    }
 }
 
 } // namespace windows

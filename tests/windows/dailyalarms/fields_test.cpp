@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <functional>
+
 TEST_F(DailyAlarmsTest, HourFieldTakesOnlyDigitsWhileTheMinuteFieldTakesAnything)
 {
     open();
@@ -29,6 +31,56 @@ TEST_F(DailyAlarmsTest, HourFieldTakesOnlyDigitsWhileTheMinuteFieldTakesAnything
     minute(0).clear();
     QTest::keyClicks(&minute(0), "a-");
     EXPECT_EQ(minute(0).text(), "a-");
+}
+
+// Entered by a click, or given the focus back by the program, a time field's first typed
+// character replaces the "0" it shows, as Tab's selection does; a later click places the cursor.
+TEST_F(DailyAlarmsTest, AClickOrAFirstKeyReplacesWhatATimeFieldShows)
+{
+    open();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    nom(0).setText(QStringLiteral("Click test"));
+    QTest::mouseClick(&hour(0), Qt::LeftButton);
+    QTest::keyClicks(&hour(0), "13");
+    QTest::mouseClick(&minute(0), Qt::LeftButton);
+    QTest::keyClicks(&minute(0), "30");
+    modify(0).click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listItems(), std::vector<std::string>{"13-30  Click test"});
+
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit&)> enter;
+        const char* typed;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"focus set by the program", [](QLineEdit& f) { f.setFocus(Qt::OtherFocusReason); }, "7",
+         "7"},
+        {"Tab", [](QLineEdit& f) { f.setFocus(Qt::TabFocusReason); }, "7", "7"},
+        {"an arrow first edits",
+         [](QLineEdit& f) {
+             f.setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(&f, Qt::Key_End);
+         },
+         "7", "07"},
+        {"a second click places the cursor",
+         [](QLineEdit& f) {
+             QTest::mouseClick(&f, Qt::LeftButton);
+             QTest::mouseClick(&f, Qt::LeftButton, {}, QPoint(f.width() - 2, f.height() / 2));
+         },
+         "7", "07"},
+    };
+    for (QLineEdit* field : {&hour(1), &minute(1)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE((field->objectName() + " " + c.what).toStdString());
+            nom(1).setFocus();
+            field->setText(QStringLiteral("0"));
+            c.enter(*field);
+            QTest::keyClicks(field, c.typed);
+            EXPECT_EQ(field->text(), c.shown);
+        }
 }
 
 class LeavingFieldTest : public DailyAlarmsTest {
