@@ -65,6 +65,12 @@ const char* const kDeleteQuestion = "Supprimer l'alarme / Delete the alarm ?";
 // What a screen reader calls the controls that have no caption of their own; %1 is the alarm.
 constexpr Caption kNameField{"Alarm %1: name", "Alarme %1 : nom"};
 
+constexpr Caption kActifAlarme{"Active alarme", "Alarme active"};
+// The help line after a save of an alarm whose box is not ticked; %1 is the box's caption.
+constexpr Caption kSavedInactive{"Saved: this alarm will not ring until \"%1\" is ticked",
+                                 "Enregistrée : cette alarme ne sonnera pas tant que « %1 » "
+                                 "n'est pas cochée"};
+
 } // namespace
 
 Form6::Form6(startup::ProgramState& state) : FormWindow(state, startup::FormId::Form6)
@@ -172,7 +178,7 @@ void Form6::buildCaptions()
     captions_.addName(VScroll1, {"Alarms shown", "Alarmes affichées"});
     for (Frame& f : frames_) {
         captions_.add(f.Affich, {"Display a message-box", "Afficher un message"});
-        captions_.add(f.ActifAlarme, {"Active alarme", "Alarme active"});
+        captions_.add(f.ActifAlarme, kActifAlarme);
         captions_.add(f.Label5, {"Snd :", "Son :"});
         captions_.add(f.Command1, {"Modify", "Modifier"});
         captions_.add(f.Command2, {"Restore", "Restaurer"});
@@ -281,7 +287,9 @@ void Form6::Command1_Click(int i)
     const int k = frameAlarms_[i];
     Frame& f = frames_[i];
     classic::MessageBox& box = state_.services.messageBox;
-    if (DecideModify(fieldBytes(*f.NomAlarme), state_.alarms[k]) == ModifyAction::Delete) {
+    const bool deleting = DecideModify(fieldBytes(*f.NomAlarme), state_.alarms[k])
+        == ModifyAction::Delete;
+    if (deleting) {
         const int answer = box.show(
             kDeleteQuestion, classic::MB_YESNO | classic::MB_ICONQUESTION | classic::MB_SYSTEMMODAL,
             "Horlobronzix");
@@ -321,6 +329,11 @@ void Form6::Command1_Click(int i)
     startup::LoadAlarm(state_.alarms, k);
     RefreshFrames();
     FillAlarmList();
+    // Listed like any other, an alarm saved without its Active box would never ring unnoticed.
+    if (const std::int16_t langue = state_.settings.langue;
+        !deleting && state_.alarms[k].actif != startup::kTrue)
+        HelpField->setText(QString::fromUtf8(kSavedInactive.in(langue))
+                               .arg(QString::fromUtf8(kActifAlarme.in(langue))));
 }
 
 void Form6::Command3_Click()
