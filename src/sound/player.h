@@ -16,6 +16,12 @@ void PlaySoundText(classic::SoundDevice& device, const std::string& soundText);
 // "...WAV" plays as a waveform file, "...MID" through the MIDI sequencer (any case);
 // anything else is silent. It knows no beep keyword: PlaySoundText does.
 void PlayFile(classic::SoundDevice& device, const std::string& path);
+// Why a sound text would play nothing, found before it is played: the beep always plays; a
+// file plays when it is there and its first bytes are those of what its name says, a RIFF WAVE
+// file or a standard MIDI file. A relative name is looked for from the current folder, as it is
+// played; a name that ends in neither plays nothing.
+enum class SoundFault { None, Missing, NotSound };
+SoundFault FaultOf(const std::string& soundText);
 // Opens the file under the alias "sequence" and plays it; every failure is silent.
 void PlayMidi(classic::SoundDevice& device, const std::string& path);
 // Releases the alias "sequence", which stops its music.

@@ -41,9 +41,8 @@ QLineEdit* addSoundField(QWidget& parent, QAnyStringView name, int left, int top
 {
     auto* field = addControl<QLineEdit>(parent, name, left, top, width, height);
     field->setReadOnly(true);
-    // A long path shows its end, where the file name is; the whole path shows on hovering.
-    QObject::connect(field, &QLineEdit::textChanged, field,
-                     [field](const QString& text) { field->setToolTip(text); });
+    // A long path shows its end, where the file name is; the whole path shows on hovering
+    // (FollowSoundField).
     return field;
 }
 
@@ -144,8 +143,10 @@ void Form1::buildControls()
 
 void Form1::connectHandlers()
 {
-    for (QLineEdit* field : {Text1, Text2, Text3})
+    for (QLineEdit* field : {Text1, Text2, Text3}) {
         field->installEventFilter(this);
+        FollowSoundField(*field, state_);
+    }
     onCheckClick(*Check1, [this] { Check1_Click(); });
     onCheckClick(*Check2, [this] { Check2_Click(); });
     connect(Command1, &QPushButton::clicked, this,
@@ -184,6 +185,8 @@ void Form1::MettreEnLangue()
 {
     captions_.apply(state_.settings.langue);
     fitCaptions();
+    for (QLineEdit* field : {Text1, Text2, Text3})
+        MarkSoundField(*field, state_.settings.langue);
 }
 
 // The French captions are not all the design's own: the design calls the quarters

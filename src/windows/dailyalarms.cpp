@@ -204,6 +204,7 @@ void Form6::connectHandlers()
                 [this] { showHelp(NameHelp(state_.settings.langue)); });
         for (QLineEdit* field : {f.HFeld, f.MFeld, f.SonAlarme})
             field->installEventFilter(this);
+        FollowSoundField(*f.SonAlarme, state_);
         connect(f.Command1, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         connect(f.Command2, &QPushButton::clicked, this, [this, i] { Restauration(i + 1); });
     }
@@ -232,8 +233,10 @@ void Form6::MettreEnLangue()
     if (captions_.apply(state_.settings.langue))
         fitCaptions();
     // The hint a mouse user reads on hovering, for whoever reaches the field by the keyboard.
-    for (Frame& f : frames_)
+    for (Frame& f : frames_) {
         f.HFeld->setAccessibleDescription(toQt(HourHelp(state_.settings.langue)));
+        MarkSoundField(*f.SonAlarme, state_.settings.langue);
+    }
 }
 
 void Form6::Restauration(int lequel)

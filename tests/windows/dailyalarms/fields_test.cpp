@@ -1,3 +1,4 @@
+#include "../sound_windows_fixture.h"
 #include "window_fixture.h"
 
 #include "windows/chooser.h"
@@ -176,12 +177,27 @@ TEST_F(SoundFieldTest, ClickPopsUpTheMenuForThatFrame)
 
 TEST_F(SoundFieldTest, ListenPlaysTheFieldThatTheSlotNames)
 {
-    open(alarmKeys(1, "Tea", 16, 0, true, false, "/s/tea.wav"));
+    const std::string tea = (testenv::root() / "tea.wav").string();
+    soundwindows::writeSoundFile(tea);
+    open(alarmKeys(1, "Tea", 16, 0, true, false, tea));
     clickSoundField(0);
     window().contex().ecouter().trigger();
     clickSoundField(1);
     window().contex().ecouter().trigger();
-    EXPECT_EQ(program.sound.calls, (std::vector<std::string>{"wave:/s/tea.wav", "beep"}));
+    EXPECT_EQ(program.sound.calls, (std::vector<std::string>{"wave:" + tea, "beep"}));
+}
+
+// A hand-edited path, or a file deleted since it was chosen, is marked in its frame.
+TEST_F(SoundFieldTest, AMissingSoundIsMarkedInItsFrame)
+{
+    const std::string tea = (testenv::root() / "tea.wav").string();
+    soundwindows::writeSoundFile(tea);
+    open(alarmKeys(1, "Tea", 16, 0, true, false, tea)
+         + alarmKeys(2, "Gone", 8, 0, true, false, "/s/gone.wav"));
+    EXPECT_EQ(sound(0).accessibleDescription(), "");
+    EXPECT_EQ(sound(1).accessibleDescription(), "The sound file /s/gone.wav cannot be found.");
+    EXPECT_EQ(sound(2).accessibleDescription(), "");
+    EXPECT_NE(sound(1).palette().color(QPalette::Text), sound(0).palette().color(QPalette::Text));
 }
 
 TEST_F(SoundFieldTest, ChooserOpenedFromAFrameDeliversIntoThatFrame)
