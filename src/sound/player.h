@@ -10,6 +10,9 @@ namespace sound {
 // The sound text that names the system beep rather than a file: exactly this, lower case with
 // nothing around it. Settings hold it where a sound was left empty.
 inline constexpr char kBeepSound[] = "beep";
+// The program's own sounds, beside it: a stroke of the bell and a cuckoo's call.
+inline constexpr char kBellStroke[] = "cloche1.wav";
+inline constexpr char kCuckooCall[] = "coucou1.wav";
 
 // Plays a sound text: kBeepSound is the system beep; anything else goes to PlayFile.
 void PlaySoundText(classic::SoundDevice& device, const std::string& soundText);

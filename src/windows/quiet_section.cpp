@@ -4,7 +4,6 @@
 #include "classic/messagebox.h"
 #include "desktop/gnome_shortcut.h"
 #include "desktop/log.h"
-#include "engine/chime_engine.h"
 #include "sound/player.h"
 #include "startup/settings.h"
 #include "startup/spoken_time.h"
@@ -197,7 +196,7 @@ void QuietSection::showVolume() { Label6->setText(QStringLiteral("%1 %").arg(Sli
 void QuietSection::listen()
 {
     state_.services.sound.setVolume(Slider1->value());
-    sound::PlayFile(state_.services.sound, (base::programFolder() / engine::kBellStroke).string());
+    sound::PlayFile(state_.services.sound, (base::programFolder() / sound::kBellStroke).string());
 }
 
 // The time said as the clock would say it now, in the window's language, at the chosen volume
