@@ -405,7 +405,7 @@ void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& m
     state.settings.langue = languageOf(state.settings.langue) == Language::English ? kLangueFrench
                                                                                    : kLangueEnglish;
     mettreEnLangue();
-    startup::WriteSettingNumber("langue", state.settings.langue);
+    startup::WriteLanguage(state.settings);
 }
 
 void ReportFailedSave(startup::ProgramState& state)

@@ -1,7 +1,6 @@
 #include "windows/dailyalarms.h"
 
 #include "startup/numbers.h"
-#include "startup/settings.h"
 #include "windows/fit_caption.h"
 #include "windows/shape.h"
 
@@ -312,24 +311,18 @@ void Form6::Command1_Click(int i)
         return;
     }
 
-    using startup::AlarmKey;
-    bool saved = startup::WriteSettingText(AlarmKey("NomAlarm", k), fieldBytes(*f.NomAlarme));
-    saved &= startup::WriteSettingNumber(AlarmKey("HeureAlarm", k),
-                                         startup::ReadNumber(fromQt(f.HFeld->text())));
-    saved &= startup::WriteSettingNumber(AlarmKey("MinuteAlarm", k),
-                                         startup::ReadNumber(fromQt(f.MFeld->text())));
-    saved &= startup::WriteSettingText(AlarmKey("SonAlarm", k), fieldBytes(*f.SonAlarme));
-    saved &= startup::WriteSettingNumber(AlarmKey("MessageAlarm", k),
-                                         f.Affich->isChecked() ? 1 : 0);
-    saved &= startup::WriteSettingNumber(AlarmKey("ActifAlarm", k),
-                                         f.ActifAlarme->isChecked() ? 1 : 0);
-    // A failed save leaves the table as it was (a file that cannot be read would empty it) and
-    // the frame as the user left it, to try again.
-    if (!saved) {
+    startup::Alarm alarm;
+    alarm.nom = fieldBytes(*f.NomAlarme);
+    alarm.heure = startup::ReadNumber(fromQt(f.HFeld->text()));
+    alarm.minute = startup::ReadNumber(fromQt(f.MFeld->text()));
+    alarm.son = fieldBytes(*f.SonAlarme);
+    alarm.message = f.Affich->isChecked() ? startup::kTrue : startup::kFalse;
+    alarm.actif = f.ActifAlarme->isChecked() ? startup::kTrue : startup::kFalse;
+    // A failed save leaves the table as it was and the frame as the user left it, to try again.
+    if (!startup::SaveAlarm(state_.alarms, k, alarm)) {
         ReportFailedSave(state_);
         return;
     }
-    startup::LoadAlarm(state_.alarms, k);
     RefreshFrames();
     FillAlarmList();
     // Listed like any other, an alarm saved without its Active box would never ring unnoticed.

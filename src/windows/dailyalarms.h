@@ -3,7 +3,7 @@
 // The daily-alarms window: four frames over the ten alarms, a scroll bar that moves them, a
 // sorted list of the named alarms, and per frame a Modify button that saves or deletes the
 // frame's alarm and a Restore button that throws its edits away. The frames are an editing
-// buffer: only Modify reaches the settings file and, through LoadAlarm, the alarm table.
+// buffer: only Modify reaches the settings file and, through SaveAlarm, the alarm table.
 
 #include "windows/common.h"
 #include "windows/dailyalarms_rules.h"

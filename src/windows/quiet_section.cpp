@@ -164,7 +164,7 @@ void QuietSection::load(const startup::Settings& s)
     Check8->setChecked(s.annonce == 1);
 }
 
-bool QuietSection::store(startup::Settings& s) const
+void QuietSection::take(startup::Settings& s) const
 {
     const bool quietHours = Check4->isChecked() && Combo1->currentIndex() != Combo2->currentIndex();
     s.calmedebut = static_cast<std::int16_t>(quietHours ? Combo1->currentIndex()
@@ -175,7 +175,6 @@ bool QuietSection::store(startup::Settings& s) const
     s.volume = static_cast<std::int16_t>(Slider1->value());
     s.icone = Check7->isChecked() ? 1 : 0;
     s.annonce = Check8->isChecked() ? 1 : 0;
-    return startup::WriteLaterSettings(s);
 }
 
 QWidget* QuietSection::first() const { return Check4; }
