@@ -119,6 +119,12 @@ Settings::Settings()
     }
 }
 
+bool QuietHoursSet(const Settings& settings)
+{
+    return kHourRange.holds(settings.calmedebut) && kHourRange.holds(settings.calmefin)
+        && settings.calmedebut != settings.calmefin;
+}
+
 Settings ReadSettings()
 {
     Settings s;

@@ -28,13 +28,17 @@ struct Settings {
     std::int16_t actifs{};
     std::int16_t langue{}; // 0 English, 1 French
     std::int16_t calmedebut{}; // quiet from this hour:00 ...
-    std::int16_t calmefin{}; // ... up to this hour:00; equal hours: no quiet hours
+    std::int16_t calmefin{}; // ... up to this hour:00; see QuietHoursSet
     std::int16_t calmeweekend{}; // 1: Saturday and Sunday quiet all day
     std::int16_t nepasderanger{}; // 0: ignore the desktop's Do Not Disturb
     std::int16_t volume{}; // 0 to 100 percent
     std::int16_t icone{}; // 0: no panel icon
     std::int16_t annonce{}; // 1: the time said after each chime, an alarm's name after its sound
 };
+
+// Whether the settings hold a quiet span: two hours of the clock, not the same one. The engine
+// keeps it quiet and the configuration window shows it by this one rule.
+bool QuietHoursSet(const Settings& settings);
 
 // The one way the program reads a profile key: through a 255-character buffer, so a longer
 // value comes back cut; missing file, section or key give the empty text.

@@ -34,8 +34,6 @@ QComboBox* addHourList(QWidget& parent, QAnyStringView name, int left, int top)
     return list;
 }
 
-bool validHour(int hour) { return hour >= 0 && hour <= 23; }
-
 // %1 is the stop command, which the user may copy from the line into the desktop's settings.
 constexpr Caption kStopHelp{
     "To stop the clock, hold Ctrl+F11. On a desktop without global shortcuts, bind Ctrl+F11 "
@@ -150,8 +148,7 @@ void QuietSection::fitCaptions()
 
 void QuietSection::load(const startup::Settings& s)
 {
-    const bool quietHours = validHour(s.calmedebut) && validHour(s.calmefin)
-        && s.calmedebut != s.calmefin;
+    const bool quietHours = startup::QuietHoursSet(s);
     Combo1->setCurrentIndex(quietHours ? s.calmedebut : kNightFrom);
     Combo2->setCurrentIndex(quietHours ? s.calmefin : kNightTo);
     Check4->setChecked(quietHours);

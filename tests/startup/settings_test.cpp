@@ -222,6 +222,7 @@ TEST(Settings, NewSettingsHoldWhatAFileWithoutTheKeysReads)
     EXPECT_EQ(fresh.volume, kFullVolume);
     EXPECT_EQ(fresh.calmedebut, kNoHour);
     EXPECT_EQ(fresh.nepasderanger, 1);
+    EXPECT_FALSE(QuietHoursSet(fresh));
 }
 
 // Saved through the table, an alarm's six keys go out in the file's order and come back as
