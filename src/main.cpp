@@ -9,6 +9,7 @@
 #include "desktop/stop_keys.h"
 #include "engine/chime_engine.h"
 #include "startup/main_program.h"
+#include "startup/settings_watch.h"
 #include "windows/about.h"
 #include "windows/chooser.h"
 #include "windows/configuration.h"
@@ -92,6 +93,8 @@ int runProgram(int& argc, char** argv, const std::string& line)
         return 0;
     if (state.forms.empty())
         return 0;
+    // Edits another program makes to the settings are followed, never undone.
+    startup::SettingsWatch settingsWatch(state);
     // Only the instance that holds the lock gets here, so the socket is its own.
     base::InstanceServer laterStarts(
         socketPath, [&state](base::InstanceRequest request, const std::string& activationToken) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/interval_timer.h"
+#include "sound/player.h"
 #include "startup/state.h"
 
 #include <QObject>
@@ -29,8 +30,8 @@ inline constexpr std::chrono::milliseconds kLatestStroke{1000};
 // How long an alarm put off from its box waits before it fires again.
 inline constexpr int kSnoozeSeconds = 10 * 60;
 
-inline constexpr char kBellStroke[] = "cloche1.wav";
-inline constexpr char kCuckooCall[] = "coucou1.wav";
+using sound::kBellStroke;
+using sound::kCuckooCall;
 
 // The hidden engine window: loaded, never shown. Timer1 compares the time of day with the
 // settings and alarms every two seconds; Timer2 paces the strokes of the hour. It reads the

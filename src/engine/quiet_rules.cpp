@@ -7,16 +7,14 @@ namespace {
 constexpr int kSunday = 0;
 constexpr int kSaturday = 6;
 
-bool validHour(int hour) { return hour >= 0 && hour <= 23; }
-
 } // namespace
 
 bool InQuietHours(const startup::Settings& settings, int hour)
 {
+    if (!startup::QuietHoursSet(settings))
+        return false;
     const int from = settings.calmedebut;
     const int to = settings.calmefin;
-    if (!validHour(from) || !validHour(to) || from == to)
-        return false;
     if (from < to)
         return hour >= from && hour < to;
     return hour >= from || hour < to;

@@ -2,8 +2,12 @@
 
 #include "base/text.h"
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <string_view>
 
 namespace sound {
 
@@ -13,6 +17,23 @@ bool fitsInSixteenBits(long result)
 {
     return result >= std::numeric_limits<std::int16_t>::min()
         && result <= std::numeric_limits<std::int16_t>::max();
+}
+
+bool isWave(const std::string& path) { return base::EndsWithIgnoringCase(path, "wav"); }
+bool isMidi(const std::string& path) { return base::EndsWithIgnoringCase(path, "mid"); }
+
+// A RIFF file's form ("WAVE", or "RMID" for MIDI in RIFF) or a standard MIDI file's "MThd".
+bool startsAs(const std::string& path, bool wave)
+{
+    std::array<char, 12> head{};
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(head.data(), head.size()))
+        return false;
+    const std::string_view bytes(head.data(), head.size());
+    const bool riff = bytes.starts_with("RIFF");
+    if (wave)
+        return riff && bytes.substr(8, 4) == "WAVE";
+    return bytes.starts_with("MThd") || (riff && bytes.substr(8, 4) == "RMID");
 }
 
 } // namespace
@@ -27,12 +48,27 @@ void PlaySoundText(classic::SoundDevice& device, const std::string& soundText)
 
 void PlayFile(classic::SoundDevice& device, const std::string& path)
 {
-    if (base::EndsWithIgnoringCase(path, "wav")) {
+    if (isWave(path)) {
         device.sndPlaySound(path, classic::SND_ASYNC | classic::SND_NODEFAULT);
         return;
     }
-    if (base::EndsWithIgnoringCase(path, "mid"))
+    if (isMidi(path))
         PlayMidi(device, path);
+}
+
+SoundFault FaultOf(const std::string& soundText)
+{
+    if (soundText == kBeepSound)
+        return SoundFault::None;
+    std::error_code ec;
+    if (soundText.empty() || !std::filesystem::exists(soundText, ec))
+        return SoundFault::Missing;
+    const bool wave = isWave(soundText);
+    if (!wave && !isMidi(soundText))
+        return SoundFault::NotSound;
+    return std::filesystem::is_regular_file(soundText, ec) && startsAs(soundText, wave)
+        ? SoundFault::None
+        : SoundFault::NotSound;
 }
 
 void PlayMidi(classic::SoundDevice& device, const std::string& path)

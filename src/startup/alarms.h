@@ -19,7 +19,7 @@ struct Alarm {
     std::string son;
 };
 
-// The ten daily alarms, numbered 1 to 10. Only LoadAlarm writes them.
+// The ten daily alarms, numbered 1 to 10. Only LoadAlarm writes them, from the file.
 class Alarms {
 public:
     const Alarm& operator[](int n) const { return records_.at(n - 1); }
@@ -34,5 +34,11 @@ std::string AlarmKey(const std::string& stem, int n);
 
 // Reads alarm n's six keys from the settings file and replaces record n (1 to 10).
 void LoadAlarm(Alarms& alarms, int n);
+
+// Writes alarm n's six keys in the file's order, then reads record n back from the file as
+// startup does (an empty sound becomes the beep, a long name comes back cut). False when a key
+// did not reach the file: the record then stays as it was, since a file that cannot be read
+// back would empty it.
+bool SaveAlarm(Alarms& alarms, int n, const Alarm& alarm);
 
 } // namespace startup

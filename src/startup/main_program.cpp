@@ -3,8 +3,8 @@
 #include "base/log.h"
 #include "base/text.h"
 #include "classic/profile.h"
-#include "sound/player.h"
 #include "startup/log.h"
+#include "startup/settings_watch.h"
 #include "version.h"
 
 namespace startup {
@@ -15,12 +15,6 @@ namespace {
 std::string_view withoutSpaces(const std::string& commandLine)
 {
     return base::Trim(commandLine, " ");
-}
-
-void defaultToBeep(std::string& sound)
-{
-    if (sound.empty())
-        sound = sound::kBeepSound;
 }
 
 constexpr const char* kHelp
@@ -96,16 +90,7 @@ bool Main(ProgramState& state, const std::string& commandLine,
         return false;
     }
 
-    state.settings = ReadSettings();
-    state.services.sound.setVolume(state.settings.volume);
-    defaultToBeep(state.settings.sonheures);
-    defaultToBeep(state.settings.sondemis);
-    defaultToBeep(state.settings.sonquarts);
-    for (int n = 1; n <= kAlarmCount; ++n)
-        LoadAlarm(state.alarms, n);
-    // Everything the program runs on is in memory now: what the reads kept of the files would
-    // only cost memory for the rest of the run.
-    classic::ForgetProfileFiles();
+    LoadSettings(state);
 
     qCDebug(logEngine, "settings read from %s; command line \"%s\"",
             classic::profilePath(kSettingsFile).c_str(), commandLine.c_str());

@@ -3,6 +3,7 @@
 #include "classic/log.h"
 #include "classic/profile.h"
 #include "startup/numbers.h"
+#include "startup/setting_keys.h"
 
 #include <limits>
 
@@ -18,21 +19,13 @@ std::string wholeValue(const std::string& section, const std::string& key, const
                                             std::numeric_limits<std::size_t>::max(), file);
 }
 
-// A key an older file does not have: missing (or empty), it takes its default.
-std::int16_t readLaterNumber(const std::string& key, std::int16_t whenMissing)
+bool writeGroup(const Settings& settings, KeyGroup group)
 {
-    const std::string text = ReadSettingText(key);
-    return text.empty() ? whenMissing : ReadNumber(text);
-}
-
-std::int16_t within(std::int16_t value, std::int16_t low, std::int16_t high, std::int16_t otherwise)
-{
-    return value >= low && value <= high ? value : otherwise;
-}
-
-std::int16_t readHour(const std::string& key)
-{
-    return within(readLaterNumber(key, kNoHour), 0, 23, kNoHour);
+    bool written = true;
+    for (const SettingKey<Settings>& key : kSettingKeys)
+        if (key.group == group)
+            written &= WriteKey(key, key.name, settings);
+    return written;
 }
 
 } // namespace
@@ -81,37 +74,73 @@ bool WriteSettingText(const std::string& key, const std::string& value)
     return WriteIni(kSection, key, value, kSettingsFile);
 }
 
+template <class Record>
+void ReadKey(const SettingKey<Record>& key, const std::string& keyName, Record& record)
+{
+    const std::string text = ReadSettingText(keyName);
+    if (key.text) {
+        record.*key.text = text.empty() ? key.whenEmpty : text;
+        return;
+    }
+    // A missing key of an older file, or a number out of range, takes the key's default.
+    std::int16_t value = key.whenMissing;
+    if (!text.empty()) {
+        const std::int16_t read = key.form == NumberForm::Flag
+            ? (LeadingNumber(text) == 1.0 ? kTrue : kFalse)
+            : ReadNumber(text);
+        if (key.range.holds(read))
+            value = read;
+    }
+    record.*key.number = value;
+}
+
+template <class Record>
+bool WriteKey(const SettingKey<Record>& key, const std::string& keyName, const Record& record)
+{
+    if (key.text)
+        return WriteSettingText(keyName, record.*key.text);
+    const std::int16_t value = record.*key.number;
+    return WriteSettingNumber(keyName,
+                              key.form == NumberForm::Flag ? (value == kTrue ? 1 : 0) : value);
+}
+
+template void ReadKey(const SettingKey<Settings>&, const std::string&, Settings&);
+template void ReadKey(const SettingKey<Alarm>&, const std::string&, Alarm&);
+template bool WriteKey(const SettingKey<Settings>&, const std::string&, const Settings&);
+template bool WriteKey(const SettingKey<Alarm>&, const std::string&, const Alarm&);
+
+Settings::Settings()
+{
+    for (const SettingKey<Settings>& key : kSettingKeys) {
+        if (key.text)
+            this->*key.text = key.whenEmpty;
+        else
+            this->*key.number = key.whenMissing;
+    }
+}
+
+bool QuietHoursSet(const Settings& settings)
+{
+    return kHourRange.holds(settings.calmedebut) && kHourRange.holds(settings.calmefin)
+        && settings.calmedebut != settings.calmefin;
+}
+
 Settings ReadSettings()
 {
     Settings s;
-    s.carheures = ReadSettingNumber("carheures");
-    s.cardemis = ReadSettingNumber("cardemis");
-    s.carquarts = ReadSettingNumber("carquarts");
-    s.sonheures = ReadSettingText("sonheures");
-    s.sondemis = ReadSettingText("sondemis");
-    s.sonquarts = ReadSettingText("sonquarts");
-    s.actifs = ReadSettingNumber("actifs");
-    s.langue = ReadSettingNumber("langue");
-    s.calmedebut = readHour("calmedebut");
-    s.calmefin = readHour("calmefin");
-    s.calmeweekend = ReadSettingNumber("calmeweekend");
-    s.nepasderanger = readLaterNumber("nepasderanger", 1);
-    s.volume = within(readLaterNumber("volume", kFullVolume), 0, kFullVolume, kFullVolume);
-    s.icone = readLaterNumber("icone", 1);
-    s.annonce = ReadSettingNumber("annonce");
+    for (const SettingKey<Settings>& key : kSettingKeys)
+        ReadKey(key, key.name, s);
     return s;
 }
 
-bool WriteLaterSettings(const Settings& settings)
+bool WriteConfiguration(const Settings& settings)
 {
-    bool written = WriteSettingNumber("calmedebut", settings.calmedebut);
-    written &= WriteSettingNumber("calmefin", settings.calmefin);
-    written &= WriteSettingNumber("calmeweekend", settings.calmeweekend);
-    written &= WriteSettingNumber("nepasderanger", settings.nepasderanger);
-    written &= WriteSettingNumber("volume", settings.volume);
-    written &= WriteSettingNumber("icone", settings.icone);
-    written &= WriteSettingNumber("annonce", settings.annonce);
-    return written;
+    const bool classic = writeGroup(settings, KeyGroup::Classic);
+    return WriteLaterSettings(settings) && classic;
 }
+
+bool WriteLaterSettings(const Settings& settings) { return writeGroup(settings, KeyGroup::Later); }
+
+bool WriteLanguage(const Settings& settings) { return writeGroup(settings, KeyGroup::Language); }
 
 } // namespace startup

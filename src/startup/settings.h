@@ -12,28 +12,33 @@ inline const std::string kSection = "chimes";
 inline constexpr std::int16_t kNoHour = -1;
 inline constexpr std::int16_t kFullVolume = 100;
 
-// The general keys of the settings file, held in memory for the whole run.
+// The general keys of the settings file, held in memory for the whole run. Each starts as its
+// key reads when it is missing (setting_keys.h, where each key's default, range and form are).
 struct Settings {
-    std::int16_t carheures = 0; // 0 bell strokes, 1 play sonheures, 2 cuckoo calls
+    Settings();
+
+    std::int16_t carheures{}; // 0 bell strokes, 1 play sonheures, 2 cuckoo calls
     std::string sonheures;
-    std::int16_t cardemis = 0; // 1: play sondemis at half past
+    std::int16_t cardemis{}; // 1: play sondemis at half past
     std::string sondemis;
-    std::int16_t carquarts = 0; // 1: play sonquarts at a quarter past and to
+    std::int16_t carquarts{}; // 1: play sonquarts at a quarter past and to
     std::string sonquarts;
     // Despite its name ("the active ones"), 1 means everything is silenced: the configuration's
     // "stop temporarily" box. The stored key keeps its name and meaning for existing files.
-    std::int16_t actifs = 0;
-    std::int16_t langue = 0; // 0 English, 1 French
-    // Keys an older file lacks; missing, each reads as the default given here, so such a file
-    // behaves as it always did.
-    std::int16_t calmedebut = kNoHour; // quiet from this hour:00 ...
-    std::int16_t calmefin = kNoHour; // ... up to this hour:00; equal hours: no quiet hours
-    std::int16_t calmeweekend = 0; // 1: Saturday and Sunday quiet all day
-    std::int16_t nepasderanger = 1; // 0: ignore the desktop's Do Not Disturb
-    std::int16_t volume = kFullVolume; // 0 to 100 percent
-    std::int16_t icone = 1; // 0: no panel icon
-    std::int16_t annonce = 0; // 1: the time said after each chime, an alarm's name after its sound
+    std::int16_t actifs{};
+    std::int16_t langue{}; // 0 English, 1 French
+    std::int16_t calmedebut{}; // quiet from this hour:00 ...
+    std::int16_t calmefin{}; // ... up to this hour:00; see QuietHoursSet
+    std::int16_t calmeweekend{}; // 1: Saturday and Sunday quiet all day
+    std::int16_t nepasderanger{}; // 0: ignore the desktop's Do Not Disturb
+    std::int16_t volume{}; // 0 to 100 percent
+    std::int16_t icone{}; // 0: no panel icon
+    std::int16_t annonce{}; // 1: the time said after each chime, an alarm's name after its sound
 };
+
+// Whether the settings hold a quiet span: two hours of the clock, not the same one. The engine
+// keeps it quiet and the configuration window shows it by this one rule.
+bool QuietHoursSet(const Settings& settings);
 
 // The one way the program reads a profile key: through a 255-character buffer, so a longer
 // value comes back cut; missing file, section or key give the empty text.
@@ -53,12 +58,14 @@ bool WriteSettingNumber(const std::string& key, long value);
 std::string ReadSettingText(const std::string& key);
 bool WriteSettingText(const std::string& key, const std::string& value);
 
-// The eight general keys as startup reads them, in its order, then the later keys. Sounds stay
-// as stored.
+// Every general key, as the table reads it. Sounds stay as stored.
 Settings ReadSettings();
 
-// Writes the later keys (quiet hours, Do Not Disturb, volume, panel icon, spoken time) in the
-// file's order; false when any of them did not reach the file.
+// The keys the configuration window's OK stores (the classic ones, then the later ones), the
+// later ones alone, and the language, each in the file's order; false when any did not reach
+// the file.
+bool WriteConfiguration(const Settings& settings);
 bool WriteLaterSettings(const Settings& settings);
+bool WriteLanguage(const Settings& settings);
 
 } // namespace startup

@@ -336,8 +336,9 @@ void Form2::Command3_Click()
         state_.services.sound.beep();
         return;
     }
-    // With no file selected the path ends in "/", which plays nothing.
-    sound::PlayFile(state_.services.sound, chosenPath());
+    // With no file selected there is nothing to play or to tell.
+    if (!File1->fileName().empty())
+        PlayOrTell(state_, chosenPath());
 }
 
 void Form2::Command1_Click()
@@ -346,6 +347,8 @@ void Form2::Command1_Click()
         state_.services.messageBox.show("Vous devez sélectionner un fichier !", classic::MB_OK, "");
         return;
     }
+    if (fileMode() && !KeepChosenSound(state_, chosenPath()))
+        return;
     deliver(fileMode() ? chosenPath() : std::string(sound::kBeepSound));
     state_.forms.unload(FormId::Form2);
 }

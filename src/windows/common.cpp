@@ -405,7 +405,7 @@ void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& m
     state.settings.langue = languageOf(state.settings.langue) == Language::English ? kLangueFrench
                                                                                    : kLangueEnglish;
     mettreEnLangue();
-    startup::WriteSettingNumber("langue", state.settings.langue);
+    startup::WriteLanguage(state.settings);
 }
 
 void ReportFailedSave(startup::ProgramState& state)
@@ -413,6 +413,71 @@ void ReportFailedSave(startup::ProgramState& state)
     constexpr Caption kFailedSave{"Error: the settings could not be saved!",
                                   "Erreur : les réglages n'ont pas pu être enregistrés !"};
     state.services.messageBox.show(kFailedSave.in(state.settings.langue), classic::MB_OK, "");
+}
+
+namespace {
+
+// Why a sound cannot play, %1 its file; empty for a sound that can.
+QString faultText(const std::string& soundText, std::int16_t langue)
+{
+    constexpr Caption kMissing{"The sound file %1 cannot be found.",
+                               "Le fichier son %1 est introuvable."};
+    constexpr Caption kNotSound{"The file %1 cannot be played: it holds no WAV or MIDI sound.",
+                                "Le fichier %1 ne peut pas être joué : il ne contient pas de son "
+                                "WAV ou MIDI."};
+    switch (sound::FaultOf(soundText)) {
+    case sound::SoundFault::None: return {};
+    case sound::SoundFault::Missing:
+        return QString::fromUtf8(kMissing.in(langue)).arg(toQt(soundText));
+    case sound::SoundFault::NotSound:
+        return QString::fromUtf8(kNotSound.in(langue)).arg(toQt(soundText));
+    }
+    return {};
+}
+
+} // namespace
+
+void PlayOrTell(startup::ProgramState& state, const std::string& soundText)
+{
+    const QString fault = faultText(soundText, state.settings.langue);
+    if (fault.isEmpty())
+        sound::PlaySoundText(state.services.sound, soundText);
+    else
+        state.services.messageBox.show(fromQt(fault), classic::MB_OK | classic::MB_ICONEXCLAMATION,
+                                       "");
+}
+
+bool KeepChosenSound(startup::ProgramState& state, const std::string& soundText)
+{
+    const QString fault = faultText(soundText, state.settings.langue);
+    if (fault.isEmpty())
+        return true;
+    constexpr Caption kKeep{"Keep it all the same?", "Le garder quand même ?"};
+    const QString question = fault + QStringLiteral("\n\n")
+        + QString::fromUtf8(kKeep.in(state.settings.langue));
+    return state.services.messageBox.show(fromQt(question),
+                                          classic::MB_YESNO | classic::MB_ICONQUESTION, "")
+        == classic::IDYES;
+}
+
+void FollowSoundField(QLineEdit& field, const startup::ProgramState& state)
+{
+    QObject::connect(&field, &QLineEdit::textChanged, &field,
+                     [&field, &state] { MarkSoundField(field, state.settings.langue); });
+}
+
+void MarkSoundField(QLineEdit& field, std::int16_t langue)
+{
+    const std::string sound = fieldBytes(field);
+    // An empty field plays nothing and claims nothing.
+    const QString fault = sound.empty() ? QString() : faultText(sound, langue);
+    // Dark red, which reads on the white of a field as well as black does.
+    const QColor faultColour = bgr(0x000000C0);
+    const QWidget* parent = field.parentWidget();
+    setTextColour(
+        field, !fault.isEmpty() || !parent ? faultColour : parent->palette().color(QPalette::Text));
+    field.setToolTip(field.text());
+    field.setAccessibleDescription(fault);
 }
 
 SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
@@ -429,10 +494,9 @@ SoundFieldMenu::SoundFieldMenu(QWidget& owner, startup::ProgramState& state,
         state_.SoundRequester = requester;
         state_.forms.show(startup::FormId::Form2);
     });
-    QObject::connect(ecouter_, &QAction::triggered, menu_,
-                     [this, fieldSound = std::move(fieldSound)] {
-                         sound::PlaySoundText(state_.services.sound, fieldSound());
-                     });
+    QObject::connect(
+        ecouter_, &QAction::triggered, menu_,
+        [this, fieldSound = std::move(fieldSound)] { PlayOrTell(state_, fieldSound()); });
 }
 
 void SoundFieldMenu::popUpFor(std::int16_t slot, const QString& fieldText)

@@ -281,6 +281,18 @@ private:
     QAction* ecouter_;
 };
 
+// Plays a sound text, or says in a box, in the window's language, why it would play nothing.
+void PlayOrTell(startup::ProgramState& state, const std::string& soundText);
+// Whether a sound the user chose is to be kept: at once for one that can play, else when the
+// user says so in answer to why it cannot.
+bool KeepChosenSound(startup::ProgramState& state, const std::string& soundText);
+// A sound field shows its whole text on hovering and marks a sound that cannot play (a file
+// gone since it was chosen, a hand-edited path, a file that holds no sound): red text, and why
+// in its description, in the window's language (Play says it in a box). FollowSoundField marks
+// it again at each change of its text; a window calls MarkSoundField as its language changes.
+void FollowSoundField(QLineEdit& field, const startup::ProgramState& state);
+void MarkSoundField(QLineEdit& field, std::int16_t langue);
+
 // Whether an event on a sound field asks for its menu from the keyboard, as a context menu is
 // asked for: Space, the Menu key or Shift+F10.
 bool AsksForSoundMenu(const QEvent& event);

@@ -41,9 +41,8 @@ QLineEdit* addSoundField(QWidget& parent, QAnyStringView name, int left, int top
 {
     auto* field = addControl<QLineEdit>(parent, name, left, top, width, height);
     field->setReadOnly(true);
-    // A long path shows its end, where the file name is; the whole path shows on hovering.
-    QObject::connect(field, &QLineEdit::textChanged, field,
-                     [field](const QString& text) { field->setToolTip(text); });
+    // A long path shows its end, where the file name is; the whole path shows on hovering
+    // (FollowSoundField).
     return field;
 }
 
@@ -144,8 +143,10 @@ void Form1::buildControls()
 
 void Form1::connectHandlers()
 {
-    for (QLineEdit* field : {Text1, Text2, Text3})
+    for (QLineEdit* field : {Text1, Text2, Text3}) {
         field->installEventFilter(this);
+        FollowSoundField(*field, state_);
+    }
     onCheckClick(*Check1, [this] { Check1_Click(); });
     onCheckClick(*Check2, [this] { Check2_Click(); });
     connect(Command1, &QPushButton::clicked, this,
@@ -184,6 +185,8 @@ void Form1::MettreEnLangue()
 {
     captions_.apply(state_.settings.langue);
     fitCaptions();
+    for (QLineEdit* field : {Text1, Text2, Text3})
+        MarkSoundField(*field, state_.settings.langue);
 }
 
 // The French captions are not all the design's own: the design calls the quarters
@@ -309,32 +312,26 @@ void Form1::Command2_Click()
     if (Text1->text().isEmpty())
         Text1->setText(QString::fromLatin1(sound::kBeepSound));
     s.sonheures = fieldBytes(*Text1);
-    bool saved = startup::WriteSettingNumber("carheures", s.carheures);
-    saved &= startup::WriteSettingText("sonheures", s.sonheures);
 
     // The half-hour and quarter sounds: a ticked box with an empty field plays the beep; the
     // field is stored whether its box is ticked or not.
-    const auto storeBoxAndSound = [&saved](QCheckBox* box, QLineEdit* field, std::int16_t& flag,
-                                           std::string& sound, const char* flagKey,
-                                           const char* soundKey) {
+    const auto takeBoxAndSound = [](QCheckBox* box, QLineEdit* field, std::int16_t& flag,
+                                    std::string& sound) {
         flag = box->isChecked() ? 1 : 0;
         if (box->isChecked() && field->text().isEmpty())
             field->setText(QString::fromLatin1(sound::kBeepSound));
         sound = fieldBytes(*field);
-        saved &= startup::WriteSettingNumber(flagKey, flag);
-        saved &= startup::WriteSettingText(soundKey, sound);
     };
-    storeBoxAndSound(Check1, Text2, s.cardemis, s.sondemis, "cardemis", "sondemis");
-    storeBoxAndSound(Check2, Text3, s.carquarts, s.sonquarts, "carquarts", "sonquarts");
+    takeBoxAndSound(Check1, Text2, s.cardemis, s.sondemis);
+    takeBoxAndSound(Check2, Text3, s.carquarts, s.sonquarts);
 
     s.actifs = Check3->isChecked() ? 1 : 0;
-    saved &= startup::WriteSettingNumber("actifs", s.actifs);
-    saved &= quiet_->store(s);
+    quiet_->take(s);
     state_.services.sound.setVolume(s.volume);
 
     // A save that did not reach the file keeps the window and its edits: the user may try again
     // or cancel, knowing.
-    if (!saved) {
+    if (!startup::WriteConfiguration(s)) {
         ReportFailedSave(state_);
         return;
     }

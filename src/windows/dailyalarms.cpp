@@ -1,7 +1,6 @@
 #include "windows/dailyalarms.h"
 
 #include "startup/numbers.h"
-#include "startup/settings.h"
 #include "windows/fit_caption.h"
 #include "windows/shape.h"
 
@@ -48,6 +47,12 @@ QLineEdit* addTimeField(QWidget& frame, QAnyStringView name, int left)
     return field;
 }
 
+// Switching to another window or opening a menu neither enters nor leaves a field.
+bool entersOrLeaves(const QFocusEvent& event)
+{
+    return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+}
+
 void showWhole(QLineEdit& field, const QString& text)
 {
     field.setMaxLength(std::max(kTypedTimeLength, static_cast<int>(text.size())));
@@ -58,6 +63,12 @@ const char* const kDeleteQuestion = "Supprimer l'alarme / Delete the alarm ?";
 
 // What a screen reader calls the controls that have no caption of their own; %1 is the alarm.
 constexpr Caption kNameField{"Alarm %1: name", "Alarme %1 : nom"};
+
+constexpr Caption kActifAlarme{"Active alarme", "Alarme active"};
+// The help line after a save of an alarm whose box is not ticked; %1 is the box's caption.
+constexpr Caption kSavedInactive{"Saved: this alarm will not ring until \"%1\" is ticked",
+                                 "Enregistrée : cette alarme ne sonnera pas tant que « %1 » "
+                                 "n'est pas cochée"};
 
 } // namespace
 
@@ -166,7 +177,7 @@ void Form6::buildCaptions()
     captions_.addName(VScroll1, {"Alarms shown", "Alarmes affichées"});
     for (Frame& f : frames_) {
         captions_.add(f.Affich, {"Display a message-box", "Afficher un message"});
-        captions_.add(f.ActifAlarme, {"Active alarme", "Alarme active"});
+        captions_.add(f.ActifAlarme, kActifAlarme);
         captions_.add(f.Label5, {"Snd :", "Son :"});
         captions_.add(f.Command1, {"Modify", "Modifier"});
         captions_.add(f.Command2, {"Restore", "Restaurer"});
@@ -192,6 +203,7 @@ void Form6::connectHandlers()
                 [this] { showHelp(NameHelp(state_.settings.langue)); });
         for (QLineEdit* field : {f.HFeld, f.MFeld, f.SonAlarme})
             field->installEventFilter(this);
+        FollowSoundField(*f.SonAlarme, state_);
         connect(f.Command1, &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         connect(f.Command2, &QPushButton::clicked, this, [this, i] { Restauration(i + 1); });
     }
@@ -220,8 +232,10 @@ void Form6::MettreEnLangue()
     if (captions_.apply(state_.settings.langue))
         fitCaptions();
     // The hint a mouse user reads on hovering, for whoever reaches the field by the keyboard.
-    for (Frame& f : frames_)
+    for (Frame& f : frames_) {
         f.HFeld->setAccessibleDescription(toQt(HourHelp(state_.settings.langue)));
+        MarkSoundField(*f.SonAlarme, state_.settings.langue);
+    }
 }
 
 void Form6::Restauration(int lequel)
@@ -275,7 +289,9 @@ void Form6::Command1_Click(int i)
     const int k = frameAlarms_[i];
     Frame& f = frames_[i];
     classic::MessageBox& box = state_.services.messageBox;
-    if (DecideModify(fieldBytes(*f.NomAlarme), state_.alarms[k]) == ModifyAction::Delete) {
+    const bool deleting = DecideModify(fieldBytes(*f.NomAlarme), state_.alarms[k])
+        == ModifyAction::Delete;
+    if (deleting) {
         const int answer = box.show(
             kDeleteQuestion, classic::MB_YESNO | classic::MB_ICONQUESTION | classic::MB_SYSTEMMODAL,
             "Horlobronzix");
@@ -295,26 +311,25 @@ void Form6::Command1_Click(int i)
         return;
     }
 
-    using startup::AlarmKey;
-    bool saved = startup::WriteSettingText(AlarmKey("NomAlarm", k), fieldBytes(*f.NomAlarme));
-    saved &= startup::WriteSettingNumber(AlarmKey("HeureAlarm", k),
-                                         startup::ReadNumber(fromQt(f.HFeld->text())));
-    saved &= startup::WriteSettingNumber(AlarmKey("MinuteAlarm", k),
-                                         startup::ReadNumber(fromQt(f.MFeld->text())));
-    saved &= startup::WriteSettingText(AlarmKey("SonAlarm", k), fieldBytes(*f.SonAlarme));
-    saved &= startup::WriteSettingNumber(AlarmKey("MessageAlarm", k),
-                                         f.Affich->isChecked() ? 1 : 0);
-    saved &= startup::WriteSettingNumber(AlarmKey("ActifAlarm", k),
-                                         f.ActifAlarme->isChecked() ? 1 : 0);
-    // A failed save leaves the table as it was (a file that cannot be read would empty it) and
-    // the frame as the user left it, to try again.
-    if (!saved) {
+    startup::Alarm alarm;
+    alarm.nom = fieldBytes(*f.NomAlarme);
+    alarm.heure = startup::ReadNumber(fromQt(f.HFeld->text()));
+    alarm.minute = startup::ReadNumber(fromQt(f.MFeld->text()));
+    alarm.son = fieldBytes(*f.SonAlarme);
+    alarm.message = f.Affich->isChecked() ? startup::kTrue : startup::kFalse;
+    alarm.actif = f.ActifAlarme->isChecked() ? startup::kTrue : startup::kFalse;
+    // A failed save leaves the table as it was and the frame as the user left it, to try again.
+    if (!startup::SaveAlarm(state_.alarms, k, alarm)) {
         ReportFailedSave(state_);
         return;
     }
-    startup::LoadAlarm(state_.alarms, k);
     RefreshFrames();
     FillAlarmList();
+    // Listed like any other, an alarm saved without its Active box would never ring unnoticed.
+    if (const std::int16_t langue = state_.settings.langue;
+        !deleting && state_.alarms[k].actif != startup::kTrue)
+        HelpField->setText(QString::fromUtf8(kSavedInactive.in(langue))
+                               .arg(QString::fromUtf8(kActifAlarme.in(langue))));
 }
 
 void Form6::Command3_Click()
@@ -379,11 +394,9 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::FocusOut:
         if (hour || minute) {
-            // Switching to another window or opening a menu does not leave the field. The
-            // check waits for the event that moved the focus to finish, so a button pressed
-            // to leave the field is not left half-clicked under the message box.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // The check waits for the event that moved the focus to finish, so a button
+            // pressed to leave the field is not left half-clicked under the message box.
+            if (entersOrLeaves(*static_cast<QFocusEvent*>(event))) {
                 auto* field = static_cast<QLineEdit*>(watched);
                 const double latest = hour ? kLatestHour : kLatestMinute;
                 QMetaObject::invokeMethod(
@@ -402,7 +415,50 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
     }
     default: break;
     }
+    if (hour || minute)
+        followEntry(*static_cast<QLineEdit*>(watched), *event);
     return FormWindow::eventFilter(watched, event);
+}
+
+// Tab selects a field's content, so typing replaces it; a click or the focus given back by
+// the program would keep the "0" a field shows in front of what is typed.
+void Form6::followEntry(QLineEdit& field, const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::FocusIn:
+        if (const auto& focus = static_cast<const QFocusEvent&>(event); entersOrLeaves(focus)) {
+            enteredTimeField_ = &field;
+            enteredByClick_ = focus.reason() == Qt::MouseFocusReason;
+        }
+        break;
+    case QEvent::FocusOut:
+        if (entersOrLeaves(static_cast<const QFocusEvent&>(event)))
+            enteredTimeField_ = nullptr;
+        break;
+    case QEvent::MouseButtonPress:
+        // A click into a field already entered places the cursor, to edit what is there.
+        if (&field == enteredTimeField_ && !enteredByClick_)
+            enteredTimeField_ = nullptr;
+        break;
+    case QEvent::MouseButtonRelease:
+        // The entering click selects the content, unless it dragged over a part of it.
+        if (&field == enteredTimeField_ && enteredByClick_) {
+            enteredTimeField_ = nullptr;
+            if (!field.hasSelectedText())
+                field.selectAll();
+        }
+        break;
+    case QEvent::KeyPress:
+        if (&field == enteredTimeField_) {
+            enteredTimeField_ = nullptr;
+            // An arrow or Backspace first edits what is there; a character replaces it.
+            const QString text = static_cast<const QKeyEvent&>(event).text();
+            if (!text.isEmpty() && text.at(0).isPrint())
+                field.selectAll();
+        }
+        break;
+    default: break;
+    }
 }
 
 } // namespace windows

@@ -3,7 +3,7 @@
 // The daily-alarms window: four frames over the ten alarms, a scroll bar that moves them, a
 // sorted list of the named alarms, and per frame a Modify button that saves or deletes the
 // frame's alarm and a Restore button that throws its edits away. The frames are an editing
-// buffer: only Modify reaches the settings file and, through LoadAlarm, the alarm table.
+// buffer: only Modify reaches the settings file and, through SaveAlarm, the alarm table.
 
 #include "windows/common.h"
 #include "windows/dailyalarms_rules.h"
@@ -71,6 +71,8 @@ private:
     void Command3_Click();
     // A field left with a number beyond `latest`: the user is told and sent back to it.
     void checkLeftField(QLineEdit* field, double latest);
+    // Entering an hour or minute field by a click or a first key replaces what it shows.
+    void followEntry(QLineEdit& field, const QEvent& event);
     void showHelp(const std::string& text);
     // Which frame a watched control belongs to, or -1.
     int frameOf(QObject* control, QLineEdit* Frame::*member) const;
@@ -86,6 +88,10 @@ private:
     std::array<int, dailyalarms::kFrameCount> frameAlarms_{};
     std::unique_ptr<SoundFieldMenu> Contex;
     CaptionTable captions_;
+    // The hour or minute field just entered, until its first key or, entered by a click, the
+    // click's release: either replaces the field's content, as entering it by Tab does.
+    QLineEdit* enteredTimeField_ = nullptr;
+    bool enteredByClick_ = false;
 };
 
 } // namespace windows

@@ -4,7 +4,6 @@
 #include "classic/messagebox.h"
 #include "desktop/gnome_shortcut.h"
 #include "desktop/log.h"
-#include "engine/chime_engine.h"
 #include "sound/player.h"
 #include "startup/settings.h"
 #include "startup/spoken_time.h"
@@ -34,8 +33,6 @@ QComboBox* addHourList(QWidget& parent, QAnyStringView name, int left, int top)
         list->addItem(QStringLiteral("%1:00").arg(hour, 2, 10, QLatin1Char('0')));
     return list;
 }
-
-bool validHour(int hour) { return hour >= 0 && hour <= 23; }
 
 // %1 is the stop command, which the user may copy from the line into the desktop's settings.
 constexpr Caption kStopHelp{
@@ -151,8 +148,7 @@ void QuietSection::fitCaptions()
 
 void QuietSection::load(const startup::Settings& s)
 {
-    const bool quietHours = validHour(s.calmedebut) && validHour(s.calmefin)
-        && s.calmedebut != s.calmefin;
+    const bool quietHours = startup::QuietHoursSet(s);
     Combo1->setCurrentIndex(quietHours ? s.calmedebut : kNightFrom);
     Combo2->setCurrentIndex(quietHours ? s.calmefin : kNightTo);
     Check4->setChecked(quietHours);
@@ -165,7 +161,7 @@ void QuietSection::load(const startup::Settings& s)
     Check8->setChecked(s.annonce == 1);
 }
 
-bool QuietSection::store(startup::Settings& s) const
+void QuietSection::take(startup::Settings& s) const
 {
     const bool quietHours = Check4->isChecked() && Combo1->currentIndex() != Combo2->currentIndex();
     s.calmedebut = static_cast<std::int16_t>(quietHours ? Combo1->currentIndex()
@@ -176,7 +172,6 @@ bool QuietSection::store(startup::Settings& s) const
     s.volume = static_cast<std::int16_t>(Slider1->value());
     s.icone = Check7->isChecked() ? 1 : 0;
     s.annonce = Check8->isChecked() ? 1 : 0;
-    return startup::WriteLaterSettings(s);
 }
 
 QWidget* QuietSection::first() const { return Check4; }
@@ -197,7 +192,7 @@ void QuietSection::showVolume() { Label6->setText(QStringLiteral("%1 %").arg(Sli
 void QuietSection::listen()
 {
     state_.services.sound.setVolume(Slider1->value());
-    sound::PlayFile(state_.services.sound, (base::programFolder() / engine::kBellStroke).string());
+    sound::PlayFile(state_.services.sound, (base::programFolder() / sound::kBellStroke).string());
 }
 
 // The time said as the clock would say it now, in the window's language, at the chosen volume

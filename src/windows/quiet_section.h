@@ -17,7 +17,7 @@ namespace windows {
 // the desktop's Do Not Disturb, the volume with a trial of the bell, the panel icon, the time
 // spoken after the chimes with a trial of the voice, and how to stop the clock, with an offer to
 // add its keys to GNOME's shortcuts where that is possible. It shows the settings it is loaded with
-// and stores them only when asked, as the window's OK does.
+// and hands them back only when the window's OK asks, which stores them.
 class QuietSection {
 public:
     // Builds the frame and its controls on window at the given top, in twips.
@@ -30,9 +30,8 @@ public:
     void connectHandlers();
     void fitCaptions();
     void load(const startup::Settings& settings);
-    // Takes the controls into the settings and writes their keys to the file; false when any
-    // key did not reach it.
-    bool store(startup::Settings& settings) const;
+    // Takes the controls into the settings, which the window's OK then stores.
+    void take(startup::Settings& settings) const;
     // The first and last controls, for the window's tab order.
     QWidget* first() const;
     QWidget* last() const;

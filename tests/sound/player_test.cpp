@@ -1,9 +1,11 @@
 // PlayFile, PlayMidi and CloseMidi: which platform calls each sound name leads to.
 #include "fakes.h"
+#include "private_env.h"
 #include "sound/player.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace {
@@ -97,6 +99,44 @@ TEST(CloseMidi, ClosesTheOneAlias)
     sound.mciResult = 263; // nothing open: ignored
     sound::CloseMidi(sound);
     EXPECT_EQ(sound.calls, Calls{"mci:close sequence"});
+}
+
+// What a window asks before it plays a sound or keeps a chosen one.
+TEST(FaultOf, AFileMustBeThereAndHoldWhatItsNameSays)
+{
+    const std::filesystem::path folder = testenv::root() / "sounds";
+    const std::string riff = std::string("RIFF") + std::string(4, '\x10');
+    testenv::writeFile(folder / "ring.WAV", riff + "WAVEfmt ");
+    testenv::writeFile(folder / "tune.mid", "MThd" + std::string(10, '\0'));
+    testenv::writeFile(folder / "rmid.mid", riff + "RMIDdata");
+    testenv::writeFile(folder / "text.wav", "not a sound at all");
+    testenv::writeFile(folder / "midi.wav", "MThd" + std::string(10, '\0'));
+    testenv::writeFile(folder / "short.wav", "RIFF");
+    testenv::writeFile(folder / "song.mp3", riff + "WAVEfmt ");
+    std::filesystem::create_directories(folder / "folder.wav");
+    using sound::SoundFault;
+    struct Case {
+        std::string text;
+        SoundFault fault;
+    };
+    const Case cases[] = {
+        {"beep", SoundFault::None},
+        {folder / "ring.WAV", SoundFault::None},
+        {folder / "tune.mid", SoundFault::None},
+        {folder / "rmid.mid", SoundFault::None},
+        {folder / "gone.wav", SoundFault::Missing},
+        {"", SoundFault::Missing},
+        {folder / "text.wav", SoundFault::NotSound},
+        {folder / "midi.wav", SoundFault::NotSound},
+        {folder / "short.wav", SoundFault::NotSound},
+        {folder / "song.mp3", SoundFault::NotSound},
+        {folder / "folder.wav", SoundFault::NotSound},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sound::FaultOf(c.text), c.fault) << c.text;
+    // A relative name is found from the current folder, as it is played.
+    std::filesystem::current_path(folder);
+    EXPECT_EQ(sound::FaultOf("ring.WAV"), SoundFault::None);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "private_env.h"
 #include "startup/alarms.h"
+#include "startup/setting_keys.h"
 #include "startup/settings.h"
 
 #include <gtest/gtest.h>
@@ -202,4 +203,49 @@ TEST(Alarms, ConversionsOfEachKey)
     EXPECT_EQ(alarms[3].nom, "");
     EXPECT_EQ(alarms[3].actif, kTrue);
     EXPECT_EQ(alarms[3].heure, 14);
+}
+
+// The table gives each key its default once: settings made in memory hold what a file without
+// keys reads as.
+TEST(Settings, NewSettingsHoldWhatAFileWithoutTheKeysReads)
+{
+    testenv::writeFile(kSettingsFile, "[chimes]\n");
+    const Settings fresh;
+    const Settings read = ReadSettings();
+    for (const SettingKey<Settings>& key : kSettingKeys) {
+        SCOPED_TRACE(key.name);
+        if (key.text)
+            EXPECT_EQ(fresh.*key.text, read.*key.text);
+        else
+            EXPECT_EQ(fresh.*key.number, read.*key.number);
+    }
+    EXPECT_EQ(fresh.volume, kFullVolume);
+    EXPECT_EQ(fresh.calmedebut, kNoHour);
+    EXPECT_EQ(fresh.nepasderanger, 1);
+    EXPECT_FALSE(QuietHoursSet(fresh));
+}
+
+// Saved through the table, an alarm's six keys go out in the file's order and come back as
+// startup reads them.
+TEST(Alarms, SaveWritesTheSixKeysInOrderAndReadsTheRecordBack)
+{
+    testenv::writeFile(kSettingsFile, "[chimes]\n");
+    Alarms alarms;
+    Alarm tea;
+    tea.nom = "Tea";
+    tea.heure = 16;
+    tea.minute = -5;
+    tea.actif = kTrue;
+    ASSERT_TRUE(SaveAlarm(alarms, 10, tea));
+    EXPECT_EQ(testenv::readFile(kSettingsFile),
+              "[chimes]\nNomAlarm10=Tea\nHeureAlarm10= 16\nMinuteAlarm10=-5\nSonAlarm10=\n"
+              "MessageAlarm10= 0\nActifAlarm10= 1\n");
+    EXPECT_EQ(alarms[10].son, "beep");
+    EXPECT_EQ(alarms[10].actif, kTrue);
+    EXPECT_EQ(alarms[10].minute, -5);
+
+    testenv::blockSettingsWrites();
+    tea.nom = "Coffee";
+    EXPECT_FALSE(SaveAlarm(alarms, 10, tea));
+    EXPECT_EQ(alarms[10].nom, "Tea");
 }

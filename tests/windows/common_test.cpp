@@ -1,5 +1,6 @@
 #include "fakes.h"
 #include "private_env.h"
+#include "sound_windows_fixture.h"
 #include "windows/common.h"
 
 #include <QAction>
@@ -284,23 +285,66 @@ TEST(SoundFieldMenuTest, PopUpSetsTheSlotAndEnablesListeningOnlyForAText)
     EXPECT_EQ(program.state.SoundRequester, startup::SoundRequesterWindow::DailyAlarms);
     EXPECT_EQ(chooserShown, 1);
 
+    // A sound that cannot play is not sent to the device: a box says why.
+    const std::string wave = (testenv::root() / "a.wav").string();
+    soundwindows::writeSoundFile(wave);
     struct PlayCase {
-        QString text;
-        const char* call;
+        std::string text;
+        std::string call;
+        std::string told;
     };
-    for (const PlayCase& c : {PlayCase{"beep", "beep"}, PlayCase{"/snd/a.wav", "wave:/snd/a.wav"},
-                              PlayCase{"Beep", nullptr}}) {
+    for (const PlayCase& c :
+         {PlayCase{"beep", "beep", {}}, PlayCase{wave, "wave:" + wave, {}},
+          PlayCase{"Beep", {}, "The sound file Beep cannot be found."},
+          PlayCase{"/snd/gone.wav", {}, "The sound file /snd/gone.wav cannot be found."}}) {
         program.sound.calls.clear();
-        field = c.text;
+        program.box.shown.clear();
+        field = QString::fromStdString(c.text);
         menu.popUpFor(1, field);
         EXPECT_TRUE(menu.ecouter().isEnabled());
         menu.ecouter().trigger();
-        if (c.call)
-            EXPECT_EQ(program.sound.calls, std::vector<std::string>{c.call});
-        else
-            EXPECT_TRUE(program.sound.calls.empty()) << "only exactly \"beep\" is the beep";
+        EXPECT_EQ(program.sound.calls,
+                  c.call.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.call})
+            << "only exactly \"beep\" is the beep";
+        EXPECT_EQ(program.box.shown.empty() ? std::string() : program.box.shown[0].text, c.told);
         menu.menu().hide();
     }
+}
+
+// A sound field marks a sound that cannot play as its text changes, and says why in the
+// window's language as the language changes.
+TEST(SoundFieldMark, FollowsTheFieldsTextAndTheLanguage)
+{
+    fakes::FakeProgram program;
+    QWidget parent;
+    QLineEdit field(&parent);
+    windows::FollowSoundField(field, program.state);
+    const QColor plain = parent.palette().color(QPalette::Text);
+    const std::string wave = (testenv::root() / "b.wav").string();
+    soundwindows::writeSoundFile(wave);
+    const std::string gone = (testenv::root() / "gone.mid").string();
+    struct Case {
+        std::string text;
+        QString why;
+    };
+    for (const Case& c :
+         {Case{wave, {}}, Case{"beep", {}}, Case{"", {}},
+          Case{gone, QString::fromStdString("The sound file " + gone + " cannot be found.")}}) {
+        SCOPED_TRACE(c.text);
+        windows::setFieldBytes(field, c.text);
+        EXPECT_EQ(field.accessibleDescription(), c.why);
+        EXPECT_EQ(field.palette().color(QPalette::Text),
+                  c.why.isEmpty() ? plain : windows::bgr(0x000000C0));
+        EXPECT_EQ(field.toolTip(), QString::fromStdString(c.text));
+    }
+    windows::MarkSoundField(field, windows::kLangueFrench);
+    EXPECT_EQ(field.accessibleDescription(),
+              QString::fromStdString("Le fichier son " + gone + " est introuvable."));
+    // The file comes back: the next change of text takes the mark away.
+    soundwindows::writeSoundFile(gone);
+    windows::setFieldBytes(field, wave);
+    windows::setFieldBytes(field, gone);
+    EXPECT_EQ(field.accessibleDescription(), "");
 }
 
 TEST(SoundFieldMenuTest, KeysThatAskForTheMenu)

@@ -9,10 +9,25 @@
 #include <QObject>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace soundwindows {
+
+// A file that starts as what its name says, as far as a window looks before it plays one: a
+// RIFF WAVE header for a name ending in "wav", a MIDI header for one ending in "mid".
+inline void writeSoundFile(const std::filesystem::path& path)
+{
+    const std::string name = path.filename().string();
+    const bool midi = name.size() >= 3
+        && QString::fromStdString(name.substr(name.size() - 3)).compare("mid", Qt::CaseInsensitive)
+            == 0;
+    testenv::writeFile(path,
+                       midi ? std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14)
+                            : std::string("RIFF\x04\0\0\0WAVE", 12));
+}
 
 // Stands for the daily-alarms window: records what the chooser writes into its frames.
 class StubAlarms final : public fakes::StubForm, public windows::SoundReceiver {

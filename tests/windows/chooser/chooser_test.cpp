@@ -26,7 +26,7 @@ struct Chooser : WindowTest {
     {
         for (const char* name : {"DING.WAV", "chime.wav", "Tune.Mid", "notes.txt", ".hidden.wav",
                                  "wav", "sub/deep.wav"})
-            testenv::writeFile(sons / name, "x");
+            soundwindows::writeSoundFile(sons / name);
         base::setCurrentFolder(sons);
     }
     windows::Form2& open()
@@ -106,8 +106,8 @@ TEST_F(Chooser, OpeningAFolderMovesBothLists)
 TEST_F(Chooser, NamesInAnyEncodingAreListedReadablyAndPlayedByTheirOwnBytes)
 {
     const std::filesystem::path latin = sons / "vieux \xe9t\xe9";
-    testenv::writeFile(latin / "r\xe9veil.wav", "x");
-    testenv::writeFile(latin / "caf\xc3\xa9.mid", "x");
+    soundwindows::writeSoundFile(latin / "r\xe9veil.wav");
+    soundwindows::writeSoundFile(latin / "caf\xc3\xa9.mid");
     open();
     ASSERT_EQ(folders().currentItem()->childCount(), 2);
     QTreeWidgetItem* old = folders().currentItem()->child(1);
@@ -254,6 +254,69 @@ TEST_F(Chooser, PlayAndCancelStopTheMidiButLeaveTheWave)
     press("Command2");
     EXPECT_FALSE(loaded(FormId::Form2));
     EXPECT_EQ(program.sound.calls, std::vector<std::string>{"mci:close sequence"});
+}
+
+// A file that holds no sound, or one gone since the list was read, plays nothing: Play says so
+// in the window's language, and OK asks whether to keep it.
+TEST_F(Chooser, AFileThatCannotPlayIsToldOfAndKeptOnlyWhenTheUserSaysSo)
+{
+    testenv::writeFile(sons / "letter.wav", "Dear all,");
+    struct Case {
+        std::int16_t langue;
+        const char* file;
+        bool deleted;
+        int answer;
+        std::string told;
+    };
+    const std::string letter = (sons / "letter.wav").string();
+    const std::string gone = (sons / "chime.wav").string();
+    const Case cases[] = {
+        {0, "letter.wav", false, classic::IDNO,
+         "The file " + letter + " cannot be played: it holds no WAV or MIDI sound."},
+        {1, "letter.wav", false, classic::IDYES,
+         "Le fichier " + letter
+             + " ne peut pas être joué : il ne contient pas de son WAV ou "
+               "MIDI."},
+        {0, "chime.wav", true, classic::IDYES, "The sound file " + gone + " cannot be found."},
+        {7, "chime.wav", true, classic::IDNO, "Le fichier son " + gone + " est introuvable."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        state.settings.langue = c.langue;
+        program.box.shown.clear();
+        program.sound.calls.clear();
+        alarmFields.clear();
+        open();
+        select(c.file);
+        if (c.deleted)
+            std::filesystem::remove(sons / c.file);
+        press("Command3");
+        EXPECT_TRUE(program.sound.calls.empty());
+        ASSERT_EQ(program.box.shown.size(), 1u);
+        EXPECT_EQ(program.box.shown[0].text, c.told);
+        EXPECT_EQ(program.box.shown[0].style, classic::MB_OK | classic::MB_ICONEXCLAMATION);
+
+        state.forms.load(FormId::Form6);
+        state.SoundRequester = startup::SoundRequesterWindow::DailyAlarms;
+        state.SoundSlot = 2;
+        program.box.answers = {c.answer};
+        press("Command1");
+        ASSERT_EQ(program.box.shown.size(), 2u);
+        EXPECT_TRUE(program.box.shown[1].text.starts_with(c.told + "\n\n"));
+        EXPECT_TRUE(program.box.shown[1].text.ends_with(c.langue == 0 ? "Keep it all the same?"
+                                                                      : "Le garder quand même ?"));
+        EXPECT_EQ(program.box.shown[1].style, classic::MB_YESNO | classic::MB_ICONQUESTION);
+        const bool kept = c.answer == classic::IDYES;
+        EXPECT_EQ(loaded(FormId::Form2), !kept);
+        if (kept)
+            EXPECT_EQ(alarmFields, (std::map<int, std::string>{{2, (sons / c.file).string()}}));
+        else
+            EXPECT_TRUE(alarmFields.empty());
+        state.forms.unload(FormId::Form2);
+        state.forms.unload(FormId::Form6);
+        if (c.deleted)
+            soundwindows::writeSoundFile(sons / c.file);
+    }
 }
 
 TEST_F(Chooser, PlaceThatCannotBeReadSaysNoDiskAndKeepsTheLists)

@@ -385,6 +385,30 @@ TEST_F(Configuration, SoundFieldMenuPlaysWhatTheClickedFieldHolds)
     EXPECT_TRUE(loaded(FormId::Form2));
 }
 
+// A path edited by hand, or a file deleted since it was chosen, is marked in its field, in the
+// window's language.
+TEST_F(Configuration, ASoundThatCannotPlayIsMarkedInItsField)
+{
+    const std::string ring = (testenv::root() / "ring.wav").string();
+    soundwindows::writeSoundFile(ring);
+    state.settings.langue = 0;
+    state.settings.sonheures = "/nowhere/gong.wav";
+    state.settings.sondemis = ring;
+    state.settings.cardemis = 1;
+    open();
+    EXPECT_EQ(text("Text1").accessibleDescription(),
+              "The sound file /nowhere/gong.wav cannot be found.");
+    EXPECT_EQ(text("Text2").accessibleDescription(), "");
+    EXPECT_EQ(text("Text3").accessibleDescription(), "");
+    EXPECT_NE(text("Text1").palette().color(QPalette::Text),
+              text("Text2").palette().color(QPalette::Text));
+    click(button("Command1"));
+    EXPECT_EQ(text("Text1").accessibleDescription(),
+              "Le fichier son /nowhere/gong.wav est introuvable.");
+    form->setSoundField(1, ring);
+    EXPECT_EQ(text("Text1").accessibleDescription(), "");
+}
+
 TEST_F(Configuration, LanguageCaptionsAndToggle)
 {
     state.settings.langue = 0;

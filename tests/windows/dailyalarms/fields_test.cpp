@@ -1,3 +1,4 @@
+#include "../sound_windows_fixture.h"
 #include "window_fixture.h"
 
 #include "windows/chooser.h"
@@ -8,6 +9,8 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
+
+#include <functional>
 
 TEST_F(DailyAlarmsTest, HourFieldTakesOnlyDigitsWhileTheMinuteFieldTakesAnything)
 {
@@ -29,6 +32,56 @@ TEST_F(DailyAlarmsTest, HourFieldTakesOnlyDigitsWhileTheMinuteFieldTakesAnything
     minute(0).clear();
     QTest::keyClicks(&minute(0), "a-");
     EXPECT_EQ(minute(0).text(), "a-");
+}
+
+// Entered by a click, or given the focus back by the program, a time field's first typed
+// character replaces the "0" it shows, as Tab's selection does; a later click places the cursor.
+TEST_F(DailyAlarmsTest, AClickOrAFirstKeyReplacesWhatATimeFieldShows)
+{
+    open();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    nom(0).setText(QStringLiteral("Click test"));
+    QTest::mouseClick(&hour(0), Qt::LeftButton);
+    QTest::keyClicks(&hour(0), "13");
+    QTest::mouseClick(&minute(0), Qt::LeftButton);
+    QTest::keyClicks(&minute(0), "30");
+    modify(0).click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listItems(), std::vector<std::string>{"13-30  Click test"});
+
+    struct Case {
+        const char* what;
+        std::function<void(QLineEdit&)> enter;
+        const char* typed;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"focus set by the program", [](QLineEdit& f) { f.setFocus(Qt::OtherFocusReason); }, "7",
+         "7"},
+        {"Tab", [](QLineEdit& f) { f.setFocus(Qt::TabFocusReason); }, "7", "7"},
+        {"an arrow first edits",
+         [](QLineEdit& f) {
+             f.setFocus(Qt::OtherFocusReason);
+             QTest::keyClick(&f, Qt::Key_End);
+         },
+         "7", "07"},
+        {"a second click places the cursor",
+         [](QLineEdit& f) {
+             QTest::mouseClick(&f, Qt::LeftButton);
+             QTest::mouseClick(&f, Qt::LeftButton, {}, QPoint(f.width() - 2, f.height() / 2));
+         },
+         "7", "07"},
+    };
+    for (QLineEdit* field : {&hour(1), &minute(1)})
+        for (const Case& c : cases) {
+            SCOPED_TRACE((field->objectName() + " " + c.what).toStdString());
+            nom(1).setFocus();
+            field->setText(QStringLiteral("0"));
+            c.enter(*field);
+            QTest::keyClicks(field, c.typed);
+            EXPECT_EQ(field->text(), c.shown);
+        }
 }
 
 class LeavingFieldTest : public DailyAlarmsTest {
@@ -124,12 +177,27 @@ TEST_F(SoundFieldTest, ClickPopsUpTheMenuForThatFrame)
 
 TEST_F(SoundFieldTest, ListenPlaysTheFieldThatTheSlotNames)
 {
-    open(alarmKeys(1, "Tea", 16, 0, true, false, "/s/tea.wav"));
+    const std::string tea = (testenv::root() / "tea.wav").string();
+    soundwindows::writeSoundFile(tea);
+    open(alarmKeys(1, "Tea", 16, 0, true, false, tea));
     clickSoundField(0);
     window().contex().ecouter().trigger();
     clickSoundField(1);
     window().contex().ecouter().trigger();
-    EXPECT_EQ(program.sound.calls, (std::vector<std::string>{"wave:/s/tea.wav", "beep"}));
+    EXPECT_EQ(program.sound.calls, (std::vector<std::string>{"wave:" + tea, "beep"}));
+}
+
+// A hand-edited path, or a file deleted since it was chosen, is marked in its frame.
+TEST_F(SoundFieldTest, AMissingSoundIsMarkedInItsFrame)
+{
+    const std::string tea = (testenv::root() / "tea.wav").string();
+    soundwindows::writeSoundFile(tea);
+    open(alarmKeys(1, "Tea", 16, 0, true, false, tea)
+         + alarmKeys(2, "Gone", 8, 0, true, false, "/s/gone.wav"));
+    EXPECT_EQ(sound(0).accessibleDescription(), "");
+    EXPECT_EQ(sound(1).accessibleDescription(), "The sound file /s/gone.wav cannot be found.");
+    EXPECT_EQ(sound(2).accessibleDescription(), "");
+    EXPECT_NE(sound(1).palette().color(QPalette::Text), sound(0).palette().color(QPalette::Text));
 }
 
 TEST_F(SoundFieldTest, ChooserOpenedFromAFrameDeliversIntoThatFrame)

@@ -186,3 +186,36 @@ TEST_F(DailyAlarmsTest, ChosenSoundLandsInTheFrameEvenAfterAScrollAndIsSavedTher
     for (int i = 0; i < 4; ++i)
         EXPECT_NE(frame(i).sound, "/s/x.wav");
 }
+
+// Listed like any other, an alarm saved without its Active box would never ring: the help line
+// says so after the save, in the window's language, and says nothing of it otherwise.
+TEST_F(DailyAlarmsTest, SavingAnInactiveAlarmSaysItWillNotRing)
+{
+    struct Case {
+        std::int16_t langue;
+        bool active, deleted;
+        QString help;
+    };
+    const QString english = "Saved: this alarm will not ring until \"Active alarme\" is ticked";
+    const QString french = "Enregistrée : cette alarme ne sonnera pas tant que « Alarme active » "
+                           "n'est pas cochée";
+    for (const Case& c :
+         {Case{0, false, false, english}, Case{1, false, false, french},
+          Case{7, false, false, french}, Case{0, true, false, {}}, Case{1, false, true, {}}}) {
+        SCOPED_TRACE(c.langue * 10 + c.active);
+        state.settings.langue = c.langue;
+        open(alarmKeys(1, "Tea", 16, 0, true));
+        edit(0, c.deleted ? "" : "Docs only", "7", "30");
+        active(0).setChecked(c.active);
+        program.box.answers = {classic::IDYES};
+        modify(0).click();
+        EXPECT_EQ(state.alarms[1].nom, c.deleted ? "" : "Docs only");
+        if (c.help.isEmpty())
+            EXPECT_FALSE(helpLine().text().contains("ring")
+                         || helpLine().text().contains("sonnera"))
+                << helpLine().text().toStdString();
+        else
+            EXPECT_EQ(helpLine().text(), c.help);
+        state.forms.unload(startup::FormId::Form6);
+    }
+}
