@@ -1,21 +1,15 @@
 #include "startup/main_program.h"
 
 #include "base/log.h"
+#include "base/terminal.h"
 #include "base/text.h"
 #include "classic/profile.h"
 #include "sound/player.h"
 #include "startup/log.h"
-#include "version.h"
 
 namespace startup {
 
 namespace {
-
-// Spaces only: a tab stays part of the switch, so "/START<tab>" starts the engine.
-std::string_view withoutSpaces(const std::string& commandLine)
-{
-    return base::Trim(commandLine, " ");
-}
 
 void defaultToBeep(std::string& sound)
 {
@@ -47,17 +41,12 @@ constexpr const char* kHelp
 
 std::optional<std::string> TerminalAnswer(const std::string& commandLine)
 {
-    const std::string_view line = withoutSpaces(commandLine);
-    if (line == "--help")
-        return kHelp;
-    if (line == "--version")
-        return std::string("tintalex (Horlobronzix) ") + base::version::full + '\n';
-    return std::nullopt;
+    return base::TerminalAnswer(commandLine, "tintalex", kHelp);
 }
 
 StartMode ModeFromCommandLine(const std::string& commandLine)
 {
-    const std::string line = base::UpperAscii(withoutSpaces(commandLine));
+    const std::string line = base::UpperAscii(base::SwitchText(commandLine));
     if (line == "/START")
         return StartMode::Welcome;
     if (line == "/ABOUT")
