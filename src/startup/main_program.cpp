@@ -18,7 +18,7 @@ void defaultToBeep(std::string& sound)
 }
 
 constexpr const char* kHelp
-    = "Usage: tintalex [/START | /SETUP | /ABOUT]\n"
+    = "Usage: tintalex [/START | /SETUP | /ABOUT | /STOP]\n"
       "       tintalex --help | --version\n"
       "\n"
       "Horlobronzix, a chime clock: it strikes the hours, plays the half and quarter hours and\n"
@@ -30,11 +30,12 @@ constexpr const char* kHelp
       "  /START     open the welcome window (what bootbell does)\n"
       "  /SETUP     open the configuration window\n"
       "  /ABOUT     open the About window\n"
+      "  /STOP      have the running clock ask its stop question\n"
       "  --help     print this help and exit\n"
       "  --version  print the version and exit\n"
       "\n"
-      "Switches may be written in any case. To stop the running clock, hold Ctrl+F11 until it\n"
-      "asks, then answer Yes. Settings live in ~/.config/tintalex/zvq123.ini.\n"
+      "Switches may be written in any case. To stop the running clock, press Ctrl+F11 (or run\n"
+      "tintalex /STOP) and answer Yes. Settings live in ~/.config/tintalex/zvq123.ini.\n"
       "See tintalex(1) for more.\n";
 
 } // namespace

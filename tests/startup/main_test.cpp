@@ -63,7 +63,8 @@ TEST(StartMode, TerminalOptionsAnswerWithTheClocksHelp)
 {
     const auto help = TerminalAnswer("--help");
     ASSERT_TRUE(help);
-    EXPECT_EQ(help->rfind("Usage: tintalex", 0), 0u) << *help;
+    EXPECT_EQ(help->rfind("Usage: tintalex [/START | /SETUP | /ABOUT | /STOP]", 0), 0u) << *help;
+    EXPECT_NE(help->find("press Ctrl+F11"), std::string::npos) << *help;
     EXPECT_EQ(TerminalAnswer(" --version "),
               std::string("tintalex (Horlobronzix) ") + base::version::full + "\n");
     EXPECT_FALSE(TerminalAnswer("--help /START"));
