@@ -114,9 +114,16 @@ bool Main(ProgramState& state, const std::string& commandLine,
 
 void BringWindowsForward(ProgramState& state)
 {
+    bool shown = false;
     for (FormId id : {FormId::Form4, FormId::Form1, FormId::Form6, FormId::Form2, FormId::Form5})
-        if (Form* form = state.forms.find(id))
+        if (Form* form = state.forms.find(id)) {
             form->bringForward();
+            shown = true;
+        }
+    // Only the hidden engine runs: the welcome window, as the bell's click opens it, is the one
+    // way back to the windows on a desktop whose panel takes no icons.
+    if (!shown)
+        state.forms.show(FormId::Form4);
 }
 
 } // namespace startup

@@ -32,7 +32,8 @@ std::optional<std::string> TerminalAnswer(const std::string& commandLine);
 bool Main(ProgramState& state, const std::string& commandLine,
           const TakeInstanceLock& anotherInstanceRuns, const AskRunningInstance& askRunning = {});
 
-// Brings every open window of the program forward (the hidden engine stays hidden).
+// Brings every open window of the program forward (the hidden engine stays hidden); with none
+// open, opens the welcome window.
 void BringWindowsForward(ProgramState& state);
 
 } // namespace startup

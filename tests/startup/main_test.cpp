@@ -137,6 +137,18 @@ TEST(Main, BringWindowsForwardLeavesTheEngineHidden)
     EXPECT_EQ(p.log, std::vector<std::string>{"show Form1"});
 }
 
+// With only the engine running there is nothing to bring forward: the welcome window opens,
+// once, as the bell's click opens it.
+TEST(Main, BringWindowsForwardOpensTheWelcomeWindowWhenNoneIsOpen)
+{
+    Program p;
+    p.state.forms.load(FormId::Form3);
+    p.log.clear();
+    BringWindowsForward(p.state);
+    BringWindowsForward(p.state);
+    EXPECT_EQ(p.log, (std::vector<std::string>{"load Form4", "show Form4", "show Form4"}));
+}
+
 TEST(Main, NoSettingsFileStartsTheEngineWithDefaults)
 {
     Program p;
