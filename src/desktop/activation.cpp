@@ -20,6 +20,10 @@ namespace {
 // Qt's Wayland windows read the token for their next activation from here, and drop it once
 // spent; Qt has no other way to be handed one.
 constexpr char kTokenVariable[] = "XDG_ACTIVATION_TOKEN";
+// GLib before 2.76 (GNOME 43's) hands a program launched from the shell only its
+// startup-notification id, which mutter takes as an activation token as well. Qt's Wayland
+// windows never spend it.
+constexpr char kStartupIdVariable[] = "DESKTOP_STARTUP_ID";
 
 bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
@@ -164,8 +168,11 @@ private:
 
 std::string takeLaunchActivationToken()
 {
-    const QByteArray token = qgetenv(kTokenVariable);
+    QByteArray token = qgetenv(kTokenVariable);
     qunsetenv(kTokenVariable);
+    // On X11 the id stays for Qt, which tells the launcher with it that the start has ended.
+    if (token.isEmpty() && onWayland())
+        token = qgetenv(kStartupIdVariable);
     return token.toStdString();
 }
 

@@ -8,8 +8,9 @@ class QWindow;
 namespace desktop {
 
 // The activation token this process's launcher handed it, taken out of the environment so no
-// window of this process spends it: a later start passes it on to the running instance.
-// Empty when there was none.
+// window of this process spends it: a later start passes it on to the running instance. On
+// Wayland a launcher's startup-notification id serves when it gave no token. Empty when there
+// was none.
 std::string takeLaunchActivationToken();
 
 // Runs bringForward, whose windows ask for the keyboard's focus, with the desktop's leave to
