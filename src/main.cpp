@@ -2,6 +2,7 @@
 #include "base/clock.h"
 #include "base/instance_channel.h"
 #include "base/program.h"
+#include "base/terminal.h"
 #include "desktop/activation.h"
 #include "desktop/do_not_disturb.h"
 #include "desktop/messagebox_qt.h"
@@ -27,18 +28,6 @@
 #include <string>
 
 namespace {
-
-// The whole argument text, taken as one string as the program's switches expect.
-std::string commandLine(int argc, char** argv)
-{
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
 
 // Each window is made, with its load steps, when the program first shows or loads it.
 template <class Window> void registerForm(startup::ProgramState& state, startup::FormId id)
@@ -117,7 +106,7 @@ int runProgram(int& argc, char** argv, const std::string& line)
 
 int main(int argc, char** argv)
 {
-    const std::string line = commandLine(argc, argv);
+    const std::string line = base::CommandLine(argc, argv);
     // Answered before the application exists: no display, lock or window for a terminal user.
     if (const auto answer = startup::TerminalAnswer(line)) {
         std::fputs(answer->c_str(), stdout);

@@ -1,3 +1,5 @@
 #include "audio/log.h"
 
-Q_LOGGING_CATEGORY(logSound, "tintalex.sound", QtCriticalMsg)
+#include "base/log.h"
+
+Q_LOGGING_CATEGORY(logSound, "tintalex.sound", base::kLogThreshold)

@@ -8,9 +8,10 @@
 namespace audio {
 
 // The program's sound device over SDL2 and SDL2_mixer, with words said by espeak-ng. Every call
-// returns at once: the files are read, the words synthesised and both played on an audio thread
-// of the device's own. The audio stream is opened when
-// something sounds and closed after a few quiet seconds, so an idle clock holds none; without
+// but a MIDI open returns at once, and that one only reads the file's first bytes on the
+// caller's thread, to answer with the sequencer's error: the files are read, the words
+// synthesised and both played on an audio thread of the device's own. The audio stream is opened
+// when something sounds and closed after a few quiet seconds, so an idle clock holds none; without
 // any sound device everything is silent and the next sound tries again.
 class SdlSoundDevice final : public classic::SoundDevice {
 public:

@@ -1,4 +1,3 @@
 #include "base/log.h"
 
-// Every category starts silent: only critical messages pass until the logging rules say more.
-Q_LOGGING_CATEGORY(logProcess, "tintalex.process", QtCriticalMsg)
+Q_LOGGING_CATEGORY(logProcess, "tintalex.process", base::kLogThreshold)

@@ -1,3 +1,5 @@
 #include "classic/log.h"
 
-Q_LOGGING_CATEGORY(logSettings, "tintalex.settings", QtCriticalMsg)
+#include "base/log.h"
+
+Q_LOGGING_CATEGORY(logSettings, "tintalex.settings", base::kLogThreshold)

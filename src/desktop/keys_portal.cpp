@@ -6,6 +6,8 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 
+#include <algorithm>
+
 namespace desktop {
 
 QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcut)
@@ -109,23 +111,8 @@ void PortalStopKeys::onResponse(uint response, const QVariantMap& results)
         return;
     }
     switch (step_) {
-    case Step::CreatingSession: {
-        const QVariant handle = results.value(QStringLiteral("session_handle"));
-        // A string by the interface's word, an object path from some portals.
-        session_ = handle.userType() == qMetaTypeId<QDBusObjectPath>()
-            ? handle.value<QDBusObjectPath>().path()
-            : handle.toString();
-        if (session_.isEmpty()) {
-            fail(QStringLiteral("no session handle"));
-            return;
-        }
-        step_ = Step::Binding;
-        request(QStringLiteral("BindShortcuts"),
-                {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts()),
-                 QString()},
-                {});
-        break;
-    }
+    case Step::CreatingSession: sessionCreated(results); break;
+    case Step::Listing: listed(results); break;
     case Step::Binding:
         step_ = Step::Ready;
         qCDebug(logKeys) << "portal shortcut bound:" << results.value(QStringLiteral("shortcuts"));
@@ -133,6 +120,40 @@ void PortalStopKeys::onResponse(uint response, const QVariantMap& results)
     case Step::Ready:
     case Step::Failed: break;
     }
+}
+
+void PortalStopKeys::sessionCreated(const QVariantMap& results)
+{
+    const QVariant handle = results.value(QStringLiteral("session_handle"));
+    // A string by the interface's word, an object path from some portals.
+    session_ = handle.userType() == qMetaTypeId<QDBusObjectPath>()
+        ? handle.value<QDBusObjectPath>().path()
+        : handle.toString();
+    if (session_.isEmpty()) {
+        fail(QStringLiteral("no session handle"));
+        return;
+    }
+    step_ = Step::Listing;
+    request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(session_))}, {});
+}
+
+void PortalStopKeys::listed(const QVariantMap& results)
+{
+    const auto list = qdbus_cast<PortalShortcuts>(results.value(QStringLiteral("shortcuts")));
+    // Listed is bound: Plasma binds what the session was created with, and a desktop that asked
+    // the person once lists the answer on every later start. Keys the person took away stay
+    // away.
+    if (std::any_of(list.begin(), list.end(),
+                    [](const PortalShortcut& shortcut) { return shortcut.id == kStopId; })) {
+        step_ = Step::Ready;
+        qCDebug(logKeys) << "portal shortcut already bound:" << list.size() << "listed";
+        return;
+    }
+    step_ = Step::Binding;
+    request(QStringLiteral("BindShortcuts"),
+            {QVariant::fromValue(QDBusObjectPath(session_)), QVariant::fromValue(shortcuts()),
+             QString()},
+            {});
 }
 
 bool PortalStopKeys::isOurs(const QDBusMessage& signal) const

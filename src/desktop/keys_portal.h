@@ -23,15 +23,18 @@ QDBusArgument& operator<<(QDBusArgument& argument, const PortalShortcut& shortcu
 const QDBusArgument& operator>>(const QDBusArgument& argument, PortalShortcut& shortcut);
 
 // The stop shortcut through the desktop portal's global shortcuts (Wayland desktops that have
-// it: KDE Plasma, recent GNOME, Hyprland). It opens a session, binds "stop" with Ctrl+F11 as
-// the wished-for keys (the desktop may let the user choose others), and then holds the keys
-// down between the shortcut's activation and deactivation. An activation is reported as a press
+// it: KDE Plasma, recent GNOME, Hyprland). It opens a session with "stop" and Ctrl+F11 as the
+// wished-for keys (the desktop may let the user choose others) and asks the desktop to bind
+// them only when the session does not list the shortcut yet: binding asks the person (KDE opens
+// its shortcut settings and takes the focus), which a clock started at log-on must not do on
+// every start. It then holds the keys down between the shortcut's activation and
+// deactivation. An activation is reported as a press
 // at once, since some desktops deactivate at once and a tap would slip between two ticks.
 // With no portal, or one without global shortcuts, it stays quiet: /STOP still works.
 class PortalStopKeys final : public QObject, public KeySource {
     Q_OBJECT
 public:
-    enum class Step { CreatingSession, Binding, Ready, Failed };
+    enum class Step { CreatingSession, Listing, Binding, Ready, Failed };
 
     PortalStopKeys(StopKeys& keys, QDBusConnection bus);
     ~PortalStopKeys() override;
@@ -39,7 +42,8 @@ public:
     bool down(int virtualKey) override;
     Step step() const { return step_; }
     QString session() const { return session_; }
-    // The shortcut list sent with both calls.
+    // The shortcut list sent with the session's creation and, where it is not bound, with the
+    // binding.
     static PortalShortcuts shortcuts();
 
 private slots:
@@ -54,6 +58,8 @@ private:
     void request(const QString& method, QList<QVariant> args, QVariantMap options);
     void fail(const QString& why);
     bool isOurs(const QDBusMessage& signal) const;
+    void sessionCreated(const QVariantMap& results);
+    void listed(const QVariantMap& results);
 
     StopKeys& keys_;
     QDBusConnection bus_;

@@ -1,4 +1,6 @@
 #include "desktop/log.h"
 
-Q_LOGGING_CATEGORY(logDesktop, "tintalex.desktop", QtCriticalMsg)
-Q_LOGGING_CATEGORY(logKeys, "tintalex.keys", QtCriticalMsg)
+#include "base/log.h"
+
+Q_LOGGING_CATEGORY(logDesktop, "tintalex.desktop", base::kLogThreshold)
+Q_LOGGING_CATEGORY(logKeys, "tintalex.keys", base::kLogThreshold)

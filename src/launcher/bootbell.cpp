@@ -2,10 +2,12 @@
 // launcher, with "/START"; then ends at once. It has no window of its own.
 
 #include "base/program.h"
+#include "base/terminal.h"
 #include "desktop/messagebox_qt.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <spawn.h>
 
 extern char** environ;
@@ -13,6 +15,14 @@ extern char** environ;
 namespace {
 
 constexpr const char* kMainProgram = "tintalex";
+
+constexpr const char* kHelp
+    = "Usage: bootbell\n"
+      "       bootbell --help | --version\n"
+      "\n"
+      "Opens the welcome window of Horlobronzix, the chime clock: starts tintalex /START from\n"
+      "its own folder and ends at once. Other arguments are ignored.\n"
+      "See bootbell(1) and tintalex(1) for more.\n";
 
 // Starts the main program from the launcher's folder without a shell and without waiting.
 bool startMainProgram()
@@ -33,6 +43,12 @@ bool startMainProgram()
 
 int main(int argc, char** argv)
 {
+    // Answered in the terminal, as the clock does: nothing starts.
+    if (const auto answer = base::TerminalAnswer(base::CommandLine(argc, argv), "bootbell",
+                                                 kHelp)) {
+        std::fputs(answer->c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     if (startMainProgram())
         return 0;
     QApplication app(argc, argv);

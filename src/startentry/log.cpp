@@ -1,3 +1,5 @@
 #include "startentry/log.h"
 
-Q_LOGGING_CATEGORY(logStartEntry, "tintalex.startentry", QtCriticalMsg)
+#include "base/log.h"
+
+Q_LOGGING_CATEGORY(logStartEntry, "tintalex.startentry", base::kLogThreshold)

@@ -1,3 +1,5 @@
 #include "startup/log.h"
 
-Q_LOGGING_CATEGORY(logEngine, "tintalex.engine", QtCriticalMsg)
+#include "base/log.h"
+
+Q_LOGGING_CATEGORY(logEngine, "tintalex.engine", base::kLogThreshold)

@@ -1,24 +1,18 @@
 #include "startup/main_program.h"
 
 #include "base/log.h"
+#include "base/terminal.h"
 #include "base/text.h"
 #include "classic/profile.h"
 #include "startup/log.h"
 #include "startup/settings_watch.h"
-#include "version.h"
 
 namespace startup {
 
 namespace {
 
-// Spaces only: a tab stays part of the switch, so "/START<tab>" starts the engine.
-std::string_view withoutSpaces(const std::string& commandLine)
-{
-    return base::Trim(commandLine, " ");
-}
-
 constexpr const char* kHelp
-    = "Usage: tintalex [/START | /SETUP | /ABOUT]\n"
+    = "Usage: tintalex [/START | /SETUP | /ABOUT | /STOP]\n"
       "       tintalex --help | --version\n"
       "\n"
       "Horlobronzix, a chime clock: it strikes the hours, plays the half and quarter hours and\n"
@@ -30,28 +24,24 @@ constexpr const char* kHelp
       "  /START     open the welcome window (what bootbell does)\n"
       "  /SETUP     open the configuration window\n"
       "  /ABOUT     open the About window\n"
+      "  /STOP      have the running clock ask its stop question\n"
       "  --help     print this help and exit\n"
       "  --version  print the version and exit\n"
       "\n"
-      "Switches may be written in any case. To stop the running clock, hold Ctrl+F11 until it\n"
-      "asks, then answer Yes. Settings live in ~/.config/tintalex/zvq123.ini.\n"
+      "Switches may be written in any case. To stop the running clock, press Ctrl+F11 (or run\n"
+      "tintalex /STOP) and answer Yes. Settings live in ~/.config/tintalex/zvq123.ini.\n"
       "See tintalex(1) for more.\n";
 
 } // namespace
 
 std::optional<std::string> TerminalAnswer(const std::string& commandLine)
 {
-    const std::string_view line = withoutSpaces(commandLine);
-    if (line == "--help")
-        return kHelp;
-    if (line == "--version")
-        return std::string("tintalex (Horlobronzix) ") + base::version::full + '\n';
-    return std::nullopt;
+    return base::TerminalAnswer(commandLine, "tintalex", kHelp);
 }
 
 StartMode ModeFromCommandLine(const std::string& commandLine)
 {
-    const std::string line = base::UpperAscii(withoutSpaces(commandLine));
+    const std::string line = base::UpperAscii(base::SwitchText(commandLine));
     if (line == "/START")
         return StartMode::Welcome;
     if (line == "/ABOUT")
@@ -109,9 +99,16 @@ bool Main(ProgramState& state, const std::string& commandLine,
 
 void BringWindowsForward(ProgramState& state)
 {
+    bool shown = false;
     for (FormId id : {FormId::Form4, FormId::Form1, FormId::Form6, FormId::Form2, FormId::Form5})
-        if (Form* form = state.forms.find(id))
+        if (Form* form = state.forms.find(id)) {
             form->bringForward();
+            shown = true;
+        }
+    // Only the hidden engine runs: the welcome window, as the bell's click opens it, is the one
+    // way back to the windows on a desktop whose panel takes no icons.
+    if (!shown)
+        state.forms.show(FormId::Form4);
 }
 
 } // namespace startup

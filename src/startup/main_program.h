@@ -19,9 +19,8 @@ using TakeInstanceLock = std::function<bool()>;
 // The mode a command line selects: the whole line, trimmed and upper-cased, must be a switch.
 StartMode ModeFromCommandLine(const std::string& commandLine);
 
-// The answer to a terminal user's "--help" or "--version" (the whole line, trimmed, in exactly
-// that case), printed before anything starts. Every other line, even one that holds these
-// options among other words, selects a start mode as before and gets no answer.
+// The clock's answer to "--help" or "--version" (base::TerminalAnswer), printed before anything
+// starts; every other line selects a start mode.
 std::optional<std::string> TerminalAnswer(const std::string& commandLine);
 
 // The program's start: refuses a second instance, reads the settings and the ten alarms,
@@ -33,7 +32,8 @@ std::optional<std::string> TerminalAnswer(const std::string& commandLine);
 bool Main(ProgramState& state, const std::string& commandLine,
           const TakeInstanceLock& anotherInstanceRuns, const AskRunningInstance& askRunning = {});
 
-// Brings every open window of the program forward (the hidden engine stays hidden).
+// Brings every open window of the program forward (the hidden engine stays hidden); with none
+// open, opens the welcome window.
 void BringWindowsForward(ProgramState& state);
 
 } // namespace startup

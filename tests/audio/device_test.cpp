@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string_view>
 #include <thread>
 #include <unistd.h>
@@ -276,7 +277,11 @@ TEST_F(SoundDevice, MusicWithMoreNotesThanVoicesLeavesTheNextSoundWholeAndStanda
     ASSERT_GE(spans.size(), 2u) << "the music, then the tone";
     EXPECT_NEAR(spans.back().length(), 0.4, 0.03);
     EXPECT_NEAR(frequency(samples, spans.back().start + 0.05, spans.back().end - 0.05), 440, 10);
-    EXPECT_EQ(testenv::readFile(file("stderr.txt")), "");
+    // Nothing but the disk driver's own notice, which it gives on every run (warnings pass
+    // unasked): none of the synthesizer's complaints.
+    std::istringstream said(testenv::readFile(file("stderr.txt")));
+    for (std::string line; std::getline(said, line);)
+        EXPECT_NE(line.rfind("tintalex.sound: SDL: ", 0), std::string::npos) << line;
 }
 
 TEST_F(SoundDevice, MidiFileMakesMusicEvenWithBlanksInItsPath)

@@ -26,8 +26,11 @@ public:
     QDBusConnection bus;
     uint answer = 0; // the Response code for every call
     QVariantMap createOptions;
+    PortalShortcuts listed; // what ListShortcuts answers
+    QString listedSession;
     PortalShortcuts bound;
     QString boundSession;
+    int binds = 0;
 
     void emitKey(const char* signal, const QString& session, const QString& id = "stop")
     {
@@ -43,11 +46,17 @@ public slots:
         createOptions = options;
         return respond(options, {{"session_handle", kPath + "/session/x/tintalex"}});
     }
+    QDBusObjectPath ListShortcuts(const QDBusObjectPath& session, const QVariantMap& options)
+    {
+        listedSession = session.path();
+        return respond(options, {{"shortcuts", QVariant::fromValue(listed)}});
+    }
     // Spelled out: the bus finds a slot's argument types by their full names.
     QDBusObjectPath BindShortcuts(const QDBusObjectPath& session,
                                   const QList<desktop::PortalShortcut>& shortcuts, const QString&,
                                   const QVariantMap& options)
     {
+        ++binds;
         boundSession = session.path();
         bound = shortcuts;
         return respond(options, {});
@@ -96,19 +105,21 @@ bool stopAsked(desktop::KeySource& source)
     return source.down(classic::VK_F11) && source.down(classic::VK_CONTROL);
 }
 
+bool settled(const PortalStopKeys& shortcut)
+{
+    return shortcut.step() == PortalStopKeys::Step::Ready
+        || shortcut.step() == PortalStopKeys::Step::Failed;
+}
+
 } // namespace
 
 TEST_F(PortalTest, BindsTheStopShortcutAndHoldsItWhileActive)
 {
     offerPortal();
     desktop::PortalStopKeys shortcut(keys, bus.connect("client"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return shortcut.step() != PortalStopKeys::Step::CreatingSession
-                && shortcut.step() != PortalStopKeys::Step::Binding;
-        },
-        10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(shortcut); }, 10000));
     EXPECT_EQ(shortcut.step(), PortalStopKeys::Step::Ready);
+    EXPECT_EQ(portal.listedSession, shortcut.session());
     EXPECT_EQ(portal.createOptions.value("session_handle_token").toString(), "tintalex");
     EXPECT_TRUE(portal.createOptions.contains("shortcuts")) << "Plasma 5.27 needs them here";
     EXPECT_EQ(portal.boundSession, shortcut.session());
@@ -128,6 +139,34 @@ TEST_F(PortalTest, BindsTheStopShortcutAndHoldsItWhileActive)
     EXPECT_EQ(presses, 1);
     portal.emitKey("Deactivated", shortcut.session());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !stopAsked(shortcut); }, 5000));
+}
+
+// Binding asks the person (KDE opens its shortcut settings and takes the focus): only a
+// session that does not list the stop shortcut yet asks for it.
+TEST_F(PortalTest, BindsOnlyWhatTheSessionDoesNotListYet)
+{
+    offerPortal();
+    const struct {
+        PortalShortcuts listed;
+        int binds;
+    } cases[] = {
+        {{}, 1},
+        {{{"other", {}}}, 1},
+        {{{"stop", {{"trigger_description", "Ctrl+F11"}}}}, 0},
+        {{{"other", {}}, {"stop", {}}}, 0}, // listed without keys: the person took them away
+    };
+    for (const auto& c : cases) {
+        portal.listed = c.listed;
+        portal.binds = 0;
+        desktop::PortalStopKeys shortcut(keys, bus.connect("client"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return settled(shortcut); }, 10000));
+        EXPECT_EQ(shortcut.step(), PortalStopKeys::Step::Ready);
+        EXPECT_EQ(portal.binds, c.binds) << c.listed.size() << " listed";
+        portal.emitKey("Activated", shortcut.session());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stopAsked(shortcut); }, 5000));
+        portal.emitKey("Deactivated", shortcut.session());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !stopAsked(shortcut); }, 5000));
+    }
 }
 
 TEST_F(PortalTest, NoPortalOrARefusalLeavesTheKeysQuiet)

@@ -1,5 +1,5 @@
-"""The clock's boxes in a running GNOME session, as gnome_session.sh starts it: run inside that
-session (its bus, its display) as its user.
+"""The clock's boxes and its second starts in a running GNOME session, as gnome_session.sh
+starts it: run inside that session (its bus, its display) as its user.
 
 usage: python3 gnome_alerts.py BIN_FOLDER DESKTOP_HOME SHOT_FOLDER"""
 import json
@@ -345,6 +345,7 @@ def main():
     runs.stop("running, Ctrl+F11", "running", by_keys=True)
     end(engine)
     end(other)
+    second_starts(shell, pointer)
 
     typed = sum(r[1] for r in runs.rows)
     print(f"\nruns: {len(runs.rows)}; boxes answered by typing: "
@@ -363,6 +364,100 @@ def main():
     if unjudged:
         print("not judged, machine too busy:", "; ".join(unjudged))
         sys.exit(77)
+
+
+def second_starts(shell, pointer):
+    """A second start of the clock, from the menu entry as the dash starts it (with the token
+    of the shell's launch) and from a terminal (with none), while the person works in another
+    program: the running clock's windows come forward with the token, ask to be seen without
+    one, and with no window open the welcome window opens; the "!!" box says it runs."""
+    welcome, already, other_title = "Welcome / Bienvenue", "!!", "Typing full screen"
+    key_log = os.path.join(desktop_home, "keys-second.txt")
+    other = subprocess.Popen([sys.executable, os.path.join(HERE, "typing_window.py"), key_log],
+                             env=session_env(GDK_BACKEND="wayland"))
+    if not wait_until(lambda: shell.window(other_title), 30):
+        sys.exit("FAIL: the other program did not come")
+    app = "Shell.AppSystem.get_default().lookup_app('tintalex.desktop')"
+    check("the menu entry is the shell's", wait_until(lambda: shell.eval(f"!!{app}"), 10))
+
+    def window_state(title):
+        return shell.eval(f"""(() => {{ const w = global.get_window_actors()
+            .map(a => a.meta_window).find(w => w.title === {json.dumps(title)});
+            if (!w) return null;
+            const app = Shell.WindowTracker.get_default().get_window_app(w);
+            return {{focus: w.has_focus(), attention: w.demands_attention,
+                    app: app ? app.get_id() : null}}; }})()""")
+
+    def close(title):
+        shell.eval(f"""global.get_window_actors().map(a => a.meta_window)
+            .filter(w => w.title === {json.dumps(title)})
+            .forEach(w => w.delete(global.get_current_time())); true""")
+        return wait_until(lambda: not shell.window(title), 10)
+
+    def start_again(how):
+        """Gives the other program the keyboard, starts the clock again and waits for its box."""
+        pointer.click(640, 780)
+        wait_until(lambda: (window_state(other_title) or {}).get("focus"), 3)
+        time.sleep(0.3)
+        if how == "menu":
+            # Stamped now, as the click on the dash would be: a launch stamped before the
+            # person's last click may not take the focus from the program clicked.
+            shell.eval(f"{app}.launch(global.display.get_current_time_roundtrip(), -1, "
+                       "Shell.AppLaunchGpu.APP_PREF); true")
+        else:
+            # It ends once its box is answered.
+            subprocess.Popen([TINTALEX], env=session_env(), stdout=subprocess.DEVNULL,
+                             stderr=subprocess.DEVNULL)
+        return wait_until(lambda: shell.window(already), 20)
+
+    # The chimes run and no window is open: the second start opens the welcome window.
+    opened = 0
+    for how in ("terminal", "menu"):
+        engine = start_engine(f"second-start-{how}", "actifs= 1\n", "2026-12-15 10:20:00")
+        came = start_again(how)
+        welcome_came = wait_until(lambda: shell.window(welcome), 10)
+        opened += bool(came and welcome_came)
+        print(f"second start from the {how}, no window open: box {bool(came)}, welcome window "
+              f"{bool(welcome_came)}", flush=True)
+        close(already)
+        end(engine)
+    check("with no window open, a second start opens the welcome window", opened == 2,
+          f"{opened} of 2")
+
+    # The welcome window open, as bootbell opens it, and covered by the program in use.
+    first_log = open(os.path.join(desktop_home, "second-start-welcome.txt"), "w",
+                     encoding="utf-8")
+    first = subprocess.Popen([TINTALEX, "/START"], stdout=subprocess.DEVNULL, stderr=first_log,
+                             env=session_env(QT_LOGGING_RULES="tintalex.desktop.debug=true"))
+    wait_until(lambda: shell.window(welcome), 10)
+    check("the welcome window is the menu entry's", (window_state(welcome) or {}).get("app")
+          == "tintalex.desktop", json.dumps(window_state(welcome)))
+
+    def above_other():
+        stack = {w["title"]: w["stack"] for w in shell.windows()}
+        return stack.get(welcome, -1) > stack.get(other_title, -1)
+
+    raised = asked = 0
+    runs = 3
+    for _ in range(runs):
+        if start_again("menu"):
+            raised += bool(wait_until(above_other, 5))
+        close(already)
+    for _ in range(runs):
+        if start_again("terminal"):
+            asked += bool(wait_until(lambda: (window_state(welcome) or {}).get("attention"), 5))
+            check("without a token the welcome window stays behind the program in use",
+                  not above_other(), json.dumps(shell.windows()))
+        close(already)
+    print(f"second start with the menu entry's token: welcome window raised {raised} of {runs}; "
+          f"from a terminal, without a token: demanding attention {asked} of {runs}", flush=True)
+    check("a second start from the menu brings the welcome window forward", raised == runs)
+    check("a second start without a token has the welcome window ask to be seen", asked == runs)
+    end(first)
+    end(other)
+    if raised < runs or asked < runs:
+        with open(first_log.name, encoding="utf-8") as log:
+            print("--- the clock with the welcome window said:", *log.readlines()[-12:], sep="")
 
 
 main()

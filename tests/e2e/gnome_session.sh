@@ -8,7 +8,10 @@
 # by none answered before; Ctrl+F11 bound the way the configuration window binds it, and
 # `tintalex /STOP`, bring the stop question within a second, paused or running. Prints each
 # run's figures: the keys the boxes took from the program in use are counted, not judged (the
-# shell gives a new window the keyboard whatever the program asks).
+# shell gives a new window the keyboard whatever the program asks). A second start, from the
+# menu entry as the dash starts it and from a terminal: with only the chimes running it opens
+# the welcome window; a covered welcome window comes forward with the launch's token and asks
+# to be seen without one.
 #
 # usage: gnome_session.sh <bin folder>   (TINTALEX_E2E_SHOTS: a folder to keep screenshots in)
 source "$(dirname "$0")/common.bash"
@@ -83,6 +86,12 @@ function disable() {}' >"$extension/extension.js"
 # Told once that the screen cannot lock without GNOME's display manager, as after a first
 # log-on: that notice's banner would hold the first of the clock's back.
 touch "$DESKTOP_HOME/home/.local/share/gnome-shell/lock-warning-shown"
+# The menu entry as the package installs it, starting this build's launcher: the shell starts
+# the clock from it as from the dash, handing it the token of that launch.
+apps=$DESKTOP_HOME/home/.local/share/applications
+mkdir -p "$apps"
+sed "s|@TINTALEX_BOOTBELL@|$DESKTOP_BIN/bootbell|" \
+    "$(dirname "$0")/../../packaging/tintalex.desktop.in" >"$apps/tintalex.desktop"
 chown -R "$DESKTOP_USER:" "$DESKTOP_HOME/home"
 # The stop keys as the configuration window's "Add Ctrl+F11 to GNOME" writes them.
 entry=/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/tintalex-stop/

@@ -42,6 +42,16 @@ make_recorder "$WORK/app"
 check_started_from "$WORK/app"
 pass "beside the program: exactly /START, in the launcher's folder"
 
+# Asked at a terminal for its help or version, it answers there and starts nothing.
+for option in --help --version; do
+    said=$(cd "$WORK/elsewhere" && "$WORK/app/bootbell" "$option") || fail "bootbell $option failed"
+    [[ $said == "Usage: bootbell"* || $said == "bootbell (Horlobronzix) "* ]] ||
+        fail "bootbell $option said: $said"
+done
+sleep 1
+[[ ! -e $WORK/started.txt ]] || fail "--help or --version started: $(cat "$WORK/started.txt")"
+pass "--help and --version answer in the terminal and start nothing"
+
 # Through a link, as the installed command is: the real folder counts.
 ln -s "$WORK/app/bootbell" "$WORK/elsewhere/bootbell-link"
 (cd "$WORK/elsewhere" && ./bootbell-link) || fail "launcher through a link failed"

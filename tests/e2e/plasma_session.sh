@@ -14,7 +14,9 @@
 #     full-screen one there, and again once the person goes back to the program, which covers
 #     it; answered, each withdraws its notification;
 #   - a second start hands the token its launcher gave it to the running clock, whose window
-#     comes forward; without a token the window demands attention.
+#     comes forward; without a token the window demands attention;
+#   - no start of the clock, the first or one as at a later log-on, opens KDE's shortcut
+#     settings (System Settings, where installed) or takes the focus; Ctrl+F11 works after each.
 #
 # usage: plasma_session.sh <bin folder>   (TINTALEX_TEST_TOOLS: where kwin_fake_input is;
 #        TINTALEX_E2E_SHOTS: a folder for a screenshot of the alarm over the full screen)
@@ -56,6 +58,9 @@ wait_name org.kde.KWin 30 || { cat "$kwin_log" >&2; fail "KWin did not come on t
 # What the portal started by the bus needs to reach the compositor.
 as_user "${plasma[@]}" dbus-update-activation-environment WAYLAND_DISPLAY XDG_CURRENT_DESKTOP \
     XDG_SESSION_TYPE KDE_FULL_SESSION KDE_SESSION_VERSION QT_QPA_PLATFORM
+# A full Plasma desktop opens the links the portal opens (its shortcut settings page) through
+# xdg-utils; here KDE's own opener does, so the page comes up as it would there.
+as_user BROWSER=kde-open5 dbus-update-activation-environment BROWSER
 
 # A KWin script, $1, run once; what it prints with out() comes back.
 kwin_script() {
@@ -298,3 +303,52 @@ done
 echo "second start with the launcher's token: the clock's window came forward $raised of 3"
 ((raised == 3)) || fail "the second start raised the clock $raised of 3 times"
 pass "a second start with its launcher's token brings the running clock's window forward"
+
+# The stop shortcut is asked for without asking the person: no start of the clock, the first
+# (nothing bound yet) or a later one as at each log-on, opens KDE's shortcut settings or takes
+# the focus from the program in use, and Ctrl+F11 works after each.
+RESTARTS=${TINTALEX_PLASMA_RESTARTS:-3}
+# Whether KDE's System Settings came up or took the focus after $1 ms.
+settings_shown() {
+    grep -a "WATCH " "$kwin_log" | sed 's/.*WATCH //' |
+        awk -v after="$1" '$1 >= after && ($2 == "added" || $2 == "active") && /System Settings/' |
+        grep -q .
+}
+opened=0 focus_taken=0
+settings_shown "$clock_started" && opened=1
+for ((run = 1; run <= RESTARTS; run++)); do
+    # The person closes the settings page if one came, and the clock ends, as at log-off.
+    kwin_script 'var cs = workspace.clientList();
+        for (var i = 0; i < cs.length; i++)
+            if (cs[i].caption.indexOf("System Settings") >= 0) cs[i].closeWindow();' >/dev/null
+    for pid in $(pgrep -u "$DESKTOP_USER" -x tintalex); do kill "$pid" || true; done
+    for ((i = 0; i < 100; i++)); do pgrep -u "$DESKTOP_USER" -x tintalex >/dev/null || break; sleep 0.1; done
+    activate "$typing"
+    sleep 0.3
+    started=$(now_ms)
+    bg_as_user "${clock_env[@]}" "$DESKTOP_BIN/tintalex" 2>"$WORK/restart-$run.log"
+    for ((i = 0; i < 100; i++)); do
+        grep -q "portal shortcut\|no portal shortcut" "$WORK/restart-$run.log" && break
+        sleep 0.1
+    done
+    grep -q "portal shortcut \(already \)\?bound" "$WORK/restart-$run.log" ||
+        fail "restart $run: no portal shortcut"
+    sleep 2 # what the portal opens comes within this
+    settings_shown "$started" && opened=$((opened + 1))
+    [[ $(active_window) == "$typing" ]] || focus_taken=$((focus_taken + 1))
+    pressed=$(now_ms)
+    keys down:29 tap:87 sleep:300 up:29
+    wait_watched added Horlobronzix "$pressed" 10 >/dev/null ||
+        fail "restart $run: Ctrl+F11 brought no stop question"
+    sleep 1.2 # the box takes no answer in its first second
+    close_window Horlobronzix
+    wait_watched removed Horlobronzix "$pressed" 10 >/dev/null || fail "the stop question stayed"
+done
+# The portal's own word on what it was asked, beside what KWin showed.
+binds=$(grep -c "BindShortcuts called" "$DESKTOP_RUN/bus.log" || true)
+echo "starts of the clock: System Settings shown after $opened of $((RESTARTS + 1)) (the portal" \
+    "asked to bind $binds times)," \
+    "the focus taken from the program in use after $focus_taken of $RESTARTS restarts"
+((opened == 0)) || fail "System Settings came up after $opened of $((RESTARTS + 1)) starts"
+((focus_taken == 0)) || fail "a start took the focus $focus_taken times"
+pass "no start of the clock opens the shortcut settings or takes the focus; Ctrl+F11 works"

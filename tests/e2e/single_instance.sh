@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A second start while the clock runs shows the "already running" box and ends, leaving the
-# first one undisturbed.
+# first one running; with only the chimes running, that one opens its welcome window.
 source "$(dirname "$0")/common.bash"
 need_display "$@"
 export SDL_AUDIODRIVER=dummy
@@ -19,12 +19,16 @@ xdotool search --onlyvisible --name . >/dev/null 2>&1 && fail "engine mode shows
 (cd / && exec "$BIN/tintalex" /START) &
 second=$!
 win=$(wait_window '!!') || fail "no box titled !!"
-[[ -z $(xdotool search --onlyvisible --name '^Welcome / Bienvenue$' 2>/dev/null) ]] \
-    || fail "the second start opened the welcome window"
+# The running clock, with only its chimes, opens its welcome window: the way back to its
+# windows where the panel shows no bell. The second start opens none of its own.
+welcome=$(wait_window 'Welcome / Bienvenue') || fail "the running clock opened no welcome window"
+[[ $(xdotool getwindowpid "$welcome") == "$first" ]] || fail "the welcome window is not the clock's"
+[[ $(xdotool search --onlyvisible --name '^Welcome / Bienvenue$' | wc -l) -eq 1 ]] ||
+    fail "more than one welcome window"
 press_in "$win" Return
 wait_gone "$second" || fail "the second start did not end after its box"
 kill -0 "$first" || fail "the first instance was disturbed"
-pass "second start: box, then the end; the first runs on"
+pass "second start: box, then the end; the first runs on and opens its welcome window"
 
 kill "$first"
 wait "$first" 2>/dev/null || true

@@ -57,17 +57,17 @@ TEST(StartMode, WholeTrimmedUpperCasedLine)
         EXPECT_EQ(ModeFromCommandLine(line), mode) << '"' << line << '"';
 }
 
-// Only the two exact options answer; every other line still reaches the start modes above.
-TEST(StartMode, TerminalOptionsAnswerAndNothingElseDoes)
+// The clock's own words (the rule that only the exact options answer is base's); the options
+// are no start mode either.
+TEST(StartMode, TerminalOptionsAnswerWithTheClocksHelp)
 {
     const auto help = TerminalAnswer("--help");
     ASSERT_TRUE(help);
-    EXPECT_EQ(help->rfind("Usage: tintalex", 0), 0u) << *help;
+    EXPECT_EQ(help->rfind("Usage: tintalex [/START | /SETUP | /ABOUT | /STOP]", 0), 0u) << *help;
+    EXPECT_NE(help->find("press Ctrl+F11"), std::string::npos) << *help;
     EXPECT_EQ(TerminalAnswer(" --version "),
               std::string("tintalex (Horlobronzix) ") + base::version::full + "\n");
-    for (const std::string line : {"", "/START", "--HELP", "-h", "--help /START", "--version x",
-                                   "-version", "--helpme", "help"})
-        EXPECT_FALSE(TerminalAnswer(line)) << '"' << line << '"';
+    EXPECT_FALSE(TerminalAnswer("--help /START"));
     EXPECT_EQ(ModeFromCommandLine("--HELP"), StartMode::Engine);
 }
 
@@ -135,6 +135,18 @@ TEST(Main, BringWindowsForwardLeavesTheEngineHidden)
     p.log.clear();
     BringWindowsForward(p.state);
     EXPECT_EQ(p.log, std::vector<std::string>{"show Form1"});
+}
+
+// With only the engine running there is nothing to bring forward: the welcome window opens,
+// once, as the bell's click opens it.
+TEST(Main, BringWindowsForwardOpensTheWelcomeWindowWhenNoneIsOpen)
+{
+    Program p;
+    p.state.forms.load(FormId::Form3);
+    p.log.clear();
+    BringWindowsForward(p.state);
+    BringWindowsForward(p.state);
+    EXPECT_EQ(p.log, (std::vector<std::string>{"load Form4", "show Form4", "show Form4"}));
 }
 
 TEST(Main, NoSettingsFileStartsTheEngineWithDefaults)
