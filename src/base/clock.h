@@ -12,23 +12,37 @@ struct TimeOfDay {
     int millisecond = 0; // 0 to 999
 };
 
+// A moment on the wall clock, the same in every zone.
+using Instant = std::chrono::sys_time<std::chrono::milliseconds>;
+
 // The time of day `by` later than `time` (less than a day), the weekday following at midnight.
 TimeOfDay advanced(const TimeOfDay& time, std::chrono::milliseconds by);
 // Milliseconds since midnight.
 std::chrono::milliseconds sinceMidnight(const TimeOfDay& time);
 
-// The local time of day; tests put a clock they can set in its place.
+// The wall clock and the local time it shows; tests put a clock they can set in its place.
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual TimeOfDay now() const = 0;
+    // The wall clock's present moment.
+    virtual Instant instant() const = 0;
+    // The local time of day at a moment, in the zone of the present: across a change to or
+    // from summer time, the hour the clock shows then.
+    virtual TimeOfDay at(Instant moment) const = 0;
+    // How long the machine has run, time asleep included. Unlike the wall clock nobody sets
+    // it, so the two tell a clock set forward from a process that could not run.
+    virtual std::chrono::milliseconds sinceBoot() const = 0;
+
+    TimeOfDay now() const { return at(instant()); }
 };
 
 // The system's local time, in the system's time zone of the moment: a zone changed while the
 // program runs (a new /etc/localtime) counts from the next reading on.
 class SystemClock final : public Clock {
 public:
-    TimeOfDay now() const override;
+    Instant instant() const override;
+    TimeOfDay at(Instant moment) const override;
+    std::chrono::milliseconds sinceBoot() const override;
 };
 
 } // namespace base

@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "base/program.h"
+#include "startup/language.h"
 
 #include <functional>
 #include <tuple>
@@ -391,50 +392,106 @@ TEST_F(EngineTest, PressedStopKeysAskAtOnceExceptWhilePaused)
     EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
 }
 
-struct SkippedMinuteCase {
+struct BetweenTicksCase {
     const char* why;
-    std::tuple<int, int, int> firstTick; // after the half-hour sounded at 9:30:s
-    Sounds heard; // on that tick and the next
+    bool firstTick; // whether the engine looked at 9:30:50, when the half hour sounded
+    std::tuple<int, int, int, int> nextTick; // day, hour, minute, second
+    std::chrono::minutes wallSetForward; // in between, beside the time that ran
+    Sounds heard;
+    std::vector<std::pair<std::string, std::string>> boxes; // time in the title, text
 };
 
-TEST_F(EngineTest, AnAlarmInTheMinuteTheWaitSteppedOverSoundsOnceAtTheFirstTickAfterIt)
+TEST_F(EngineTest, TheMinutesBetweenTwoTicksSoundWhenTheWaitSteppedOverThemAndShowLateWhenAsleep)
 {
+    using namespace std::chrono_literals;
     loadAlarms("NomAlarm2=tea\nHeureAlarm2=9\nMinuteAlarm2=31\nActifAlarm2=1\nMessageAlarm2=1\n"
                "SonAlarm2=tea.wav\n"
                "HeureAlarm3=9\nMinuteAlarm3=32\nActifAlarm3=1\nSonAlarm3=next.wav\n");
     state.settings.cardemis = 1;
     state.settings.sondemis = "demi.wav";
-    const std::vector<SkippedMinuteCase> cases = {
-        // Begun at 9:30:56, the wait ends at 9:32:01: 9:31 had no tick. Its alarm comes first,
-        // the present minute's alarm on the tick after.
-        {"stepped over", {9, 32, 1}, {"wave:demi.wav", "wave:tea.wav", "wave:next.wav"}},
-        // Begun at 9:30:20, the wait ends inside 9:31, which its own tick examines.
-        {"not stepped over", {9, 31, 25}, {"wave:demi.wav", "wave:tea.wav", "wave:next.wav"}},
-        // A machine asleep for minutes: nothing it slept through sounds late.
-        {"asleep", {9, 40, 3}, {"wave:demi.wav"}},
+    const std::string late = "Late: this alarm was due at ";
+    const std::string why = ", while the clock could not sound it.";
+    const std::vector<BetweenTicksCase> cases = {
+        // Begun at 9:30:50, the wait after the half hour ends at 9:32:01: 9:31 had no tick.
+        // Its alarm sounds on that tick, beside the present minute's.
+        {"stepped over",
+         true,
+         {0, 9, 32, 1},
+         0min,
+         {"wave:demi.wav", "wave:tea.wav", "wave:next.wav"},
+         {{"9:31", "tea"}}},
+        // Stopped or asleep from 9:30:50: what the clock could not sound is shown late, once
+        // each, without its sound, also an alarm that has no box of its own.
+        {"asleep",
+         true,
+         {0, 9, 40, 3},
+         0min,
+         {"wave:demi.wav"},
+         {{"9:31", "tea\n\n" + late + "9:31" + why}, {"9:32", late + "9:32" + why}}},
+        // ... but only for the twelve hours before it wakes.
+        {"asleep overnight",
+         true,
+         {0, 21, 31, 30},
+         0min,
+         {"wave:demi.wav"},
+         {{"9:32", late + "9:32" + why}}},
+        {"asleep a day", true, {1, 9, 20, 0}, 0min, {"wave:demi.wav"}, {}},
+        // A wall clock set forward steps over its minutes: nothing sounds or shows late.
+        {"clock set forward", true, {0, 9, 40, 3}, 9min, {"wave:demi.wav"}, {}},
+        // A clock started after the alarms' minutes has nothing to show for them.
+        {"started later", false, {0, 9, 40, 3}, 0min, {}, {}},
     };
-    for (const SkippedMinuteCase& c : cases) {
+    for (const BetweenTicksCase& c : cases) {
         SCOPED_TRACE(c.why);
+        state.forms.unload(startup::FormId::Form3);
+        TearDown();
+        program.clock = {};
+        state.forms.load(startup::FormId::Form3);
         program.sound.calls.clear();
         program.box.shown.clear();
-        engine().Timer1.setInterval(kPollInterval);
-        program.clock.set(9, 30, 50);
-        engine().Timer1_Timer();
-        ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
-        auto [h, m, s] = c.firstTick;
+        if (c.firstTick) {
+            program.clock.set(9, 30, 50);
+            engine().Timer1_Timer();
+            ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+        }
+        auto [d, h, m, s] = c.nextTick;
+        program.clock.day = d;
         program.clock.set(h, m, s);
+        program.clock.setForward = c.wallSetForward;
         engine().Timer1_Timer();
-        const int next = s + (engine().Timer1.interval() + 999) / 1000;
-        program.clock.set(h, m + next / 60, next % 60);
+        program.clock.set(h, m, s + 2); // woken, the clock shows each once
         engine().Timer1_Timer();
         EXPECT_EQ(sounds(), c.heard);
-        const bool teaShown = !program.box.shown.empty();
-        EXPECT_EQ(teaShown, c.heard.size() > 1);
-        EXPECT_LE(program.box.shown.size(), 1u);
-        if (teaShown) { // under its own time, not the time it came
-            EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  9:31");
-        }
+        // Each under its own time, not the time it came.
+        std::vector<std::pair<std::string, std::string>> boxes;
+        for (const auto& box : program.box.shown)
+            boxes.emplace_back(box.title.substr(std::string("HORLOBRONZIX  ").size()), box.text);
+        EXPECT_EQ(boxes, c.boxes);
     }
+}
+
+TEST_F(EngineTest, ALateAlarmSaysSoInTheWindowsLanguage)
+{
+    loadAlarms("NomAlarm1=Thé\nHeureAlarm1=7\nMinuteAlarm1=5\nActifAlarm1=1\nMessageAlarm1=1\n");
+    program.box.leaveOpen = true;
+    state.settings.langue = startup::kLangueFrench;
+    program.clock.set(7, 4, 58);
+    engine().Timer1_Timer();
+    program.clock.set(7, 20, 0);
+    engine().Timer1_Timer();
+    ASSERT_EQ(program.box.shown.size(), 1u);
+    EXPECT_EQ(program.box.shown[0].text,
+              "Thé\n\nEn retard : cette alarme était prévue à 7:05, "
+              "quand l'horloge ne pouvait pas la faire sonner.");
+    EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  7:5");
+    EXPECT_TRUE(sounds().empty());
+    // Still unanswered the next day, when the clock slept over its minute again: one box.
+    program.clock.day = 1;
+    program.clock.set(7, 0, 0);
+    engine().Timer1_Timer();
+    program.clock.set(7, 30, 0);
+    engine().Timer1_Timer();
+    EXPECT_EQ(program.box.shown.size(), 1u);
 }
 
 TEST_F(EngineTest, AnAlarmPutOffFromItsBoxFiresAgainTenMinutesLaterAsOftenAsItIsPutOff)
@@ -445,12 +502,13 @@ TEST_F(EngineTest, AnAlarmPutOffFromItsBoxFiresAgainTenMinutesLaterAsOftenAsItIs
     // Each box is answered on the tick that opened it: put off twice, over midnight too, each
     // time ten minutes from the answer; then answered OK, and it stays quiet.
     const struct {
-        int h, m, s;
+        int day, h, m, s;
         int answer; // to the box the tick opened; 0: none opened
-    } ticks[] = {{23, 52, 30, classic::IDSNOOZE}, {0, 2, 29, 0},
-                 {0, 2, 31, classic::IDSNOOZE},   {0, 12, 30, 0},
-                 {0, 12, 32, classic::IDOK},      {0, 22, 40, 0}};
+    } ticks[] = {{0, 23, 52, 30, classic::IDSNOOZE}, {1, 0, 2, 29, 0},
+                 {1, 0, 2, 31, classic::IDSNOOZE},   {1, 0, 12, 30, 0},
+                 {1, 0, 12, 32, classic::IDOK},      {1, 0, 22, 40, 0}};
     for (const auto& tick : ticks) {
+        program.clock.day = tick.day;
         program.clock.set(tick.h, tick.m, tick.s);
         engine().Timer1.setInterval(kPollInterval);
         engine().Timer1_Timer();
