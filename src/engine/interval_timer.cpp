@@ -88,11 +88,11 @@ void IntervalTimer::start(int milliseconds, Clock::time_point firstMoment,
 void IntervalTimer::scheduleNext()
 {
     const Clock::time_point next = started_ + (ticks_ + 1) * std::chrono::milliseconds(interval_);
-    // Told on the clock since boot from now: the steady clock stops while the machine sleeps.
-    // An absolute time of zero would disarm the timer; a time gone by fires at once.
-    const Boot at = sinceBoot() + (next - Clock::now());
-    const itimerspec wake{{}, asTimespec(std::max(at, Boot(1)))};
-    ::timerfd_settime(fd_, TFD_TIMER_ABSTIME, &wake, nullptr);
+    // A wait from now, not a time on the clock since boot: libfaketime, which the tests run
+    // under, moves absolute times of every clock by its offset. A wait of zero would disarm
+    // the timer; one for a moment gone by fires at once.
+    const itimerspec wake{{}, asTimespec(std::max<Boot>(next - Clock::now(), Boot(1)))};
+    ::timerfd_settime(fd_, 0, &wake, nullptr);
 }
 
 int IntervalTimer::remainingTime() const
