@@ -1,5 +1,11 @@
 #include "base/clock.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace base {
@@ -33,7 +39,68 @@ std::chrono::milliseconds read(clockid_t clock)
                std::chrono::nanoseconds(now.tv_nsec));
 }
 
+constexpr char kZoneFolder[] = "/etc";
+constexpr char kZoneName[] = "localtime";
+constexpr std::uint32_t kZoneEvents = IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_CLOSE_WRITE
+    | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_DONT_FOLLOW;
+
+// The file /etc/localtime names, for new rules written into it (a tzdata upgrade); again each
+// time the zone changed, as the name may now lead to another file.
+void watchZoneFile(int watch)
+{
+    ::inotify_add_watch(watch, "/etc/localtime", kZoneEvents & ~IN_DONT_FOLLOW);
+}
+
 } // namespace
+
+SystemClock::SystemClock() : zoneWatch_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+{
+    // The folder, for a link or file put in the place of /etc/localtime.
+    if (zoneWatch_ >= 0 && ::inotify_add_watch(zoneWatch_, kZoneFolder, kZoneEvents) < 0) {
+        ::close(zoneWatch_);
+        zoneWatch_ = -1;
+    }
+    if (zoneWatch_ >= 0)
+        watchZoneFile(zoneWatch_);
+}
+
+SystemClock::~SystemClock()
+{
+    if (zoneWatch_ >= 0)
+        ::close(zoneWatch_);
+}
+
+void SystemClock::followZone() const
+{
+    bool changed = !zoneRead_ || zoneWatch_ < 0;
+    if (zoneWatch_ >= 0) {
+        alignas(inotify_event) char events[4096];
+        ssize_t got = 0;
+        while ((got = ::read(zoneWatch_, events, sizeof events)) > 0) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+                // In the folder only the zone's own name counts; the file's own events count
+                // whatever they are.
+                if (event->len == 0 || std::strcmp(event->name, kZoneName) == 0)
+                    changed = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+    const char* tz = std::getenv("TZ");
+    if ((tz != nullptr) != hadTz_ || (tz != nullptr && tz_ != tz)) {
+        changed = true;
+        hadTz_ = tz != nullptr;
+        tz_ = tz != nullptr ? tz : "";
+    }
+    if (!changed)
+        return;
+    // localtime_r keeps the zone it first read; tzset reads TZ and /etc/localtime again.
+    tzset();
+    if (zoneRead_ && zoneWatch_ >= 0)
+        watchZoneFile(zoneWatch_);
+    zoneRead_ = true;
+}
 
 Instant SystemClock::instant() const { return Instant(read(CLOCK_REALTIME)); }
 
@@ -42,9 +109,7 @@ TimeOfDay SystemClock::at(Instant moment) const
     const auto sinceEpoch = moment.time_since_epoch();
     const auto seconds = std::chrono::floor<std::chrono::seconds>(sinceEpoch);
     const std::time_t t = seconds.count();
-    // localtime_r keeps the zone it first read; tzset looks at TZ and at /etc/localtime again
-    // (one stat when neither changed), so a zone switched by the user is followed.
-    tzset();
+    followZone();
     std::tm local{};
     localtime_r(&t, &local);
     return {local.tm_hour, local.tm_min, local.tm_sec, local.tm_wday,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 namespace base {
 
@@ -37,12 +38,30 @@ public:
 };
 
 // The system's local time, in the system's time zone of the moment: a zone changed while the
-// program runs (a new /etc/localtime) counts from the next reading on.
+// program runs (a new /etc/localtime, or TZ) counts from the next reading on. The zone is read
+// once, and again only when the system says /etc/localtime changed or TZ differs: a reading
+// costs no look at the file.
 class SystemClock final : public Clock {
 public:
+    SystemClock();
+    ~SystemClock() override;
+    SystemClock(const SystemClock&) = delete;
+    SystemClock& operator=(const SystemClock&) = delete;
+
     Instant instant() const override;
     TimeOfDay at(Instant moment) const override;
     std::chrono::milliseconds sinceBoot() const override;
+
+private:
+    // Reads the zone again when it may have changed since the last reading.
+    void followZone() const;
+
+    // Changes to /etc/localtime and to the file it names, or -1 where they cannot be watched
+    // (the zone is then read at every reading).
+    int zoneWatch_ = -1;
+    mutable bool zoneRead_ = false;
+    mutable std::string tz_;
+    mutable bool hadTz_ = false;
 };
 
 } // namespace base

@@ -38,8 +38,9 @@ public:
     }
     base::TimeOfDay at(base::Instant when) const override
     {
+        static const base::SystemClock system;
         if (moment)
-            return base::SystemClock().at(when);
+            return system.at(when);
         const auto days = std::chrono::floor<std::chrono::days>(when.time_since_epoch());
         const int weekday = static_cast<int>(((time.weekday + days.count() - day) % 7 + 7) % 7);
         return base::advanced({0, 0, 0, weekday, 0}, when.time_since_epoch() - days);
