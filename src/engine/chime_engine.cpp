@@ -62,7 +62,7 @@ Form3::Form3(startup::ProgramState& state)
     // Where the folder cannot be made current, the relative sounds stay silent; there is
     // nothing better to do about it and the clock's own timing goes on.
     base::setCurrentFolder(base::programFolder());
-    alignTimer1(kPollInterval, {});
+    alignTimer1({});
     Timer2.setInterval(0);
 }
 
@@ -84,7 +84,7 @@ void Form3::Timer1_Timer()
     const std::optional<Look> last = std::exchange(lastLook_, look);
     const bool couldNotAct = look.boot - nextLookBoot_ > kTickSlack;
     // Set again on every tick, so that the ticks follow the clock wherever it is put.
-    alignTimer1(kPollInterval, kTickGrid / 2);
+    alignTimer1(kTickGrid / 2);
 
     const base::TimeOfDay& snapshot = look.face;
 
@@ -98,17 +98,19 @@ void Form3::Timer1_Timer()
 
     if (last)
         catchUp(*last, look, couldNotAct);
+    if (soundedMinute_ == std::chrono::floor<std::chrono::minutes>(look.moment))
+        return;
 
     // A put-off alarm takes its minute as its own firing did.
     if (const int n = takeDueSnooze(look.moment); n != 0) {
         alarmomo(n);
-        suppress();
+        takeMinute();
         return;
     }
 
     if (const int n = alarmDue(snapshot.hour, snapshot.minute, look.moment); n != 0) {
         alarmomo(n);
-        suppress();
+        takeMinute();
         return;
     }
 
@@ -117,17 +119,17 @@ void Form3::Timer1_Timer()
     if (minuteNow() == 0) {
         if (chimeMaySound())
             tintalexHeure();
-        suppress();
+        takeMinute();
     }
     if (minuteNow() == 30 && settings.cardemis == 1) {
         if (chimeMaySound())
             chimeAndTell(settings.sondemis);
-        suppress();
+        takeMinute();
     }
     if ((minuteNow() == 15 || minuteNow() == 45) && settings.carquarts == 1) {
         if (chimeMaySound())
             chimeAndTell(settings.sonquarts);
-        suppress();
+        takeMinute();
     }
 }
 
@@ -196,12 +198,13 @@ void Form3::soundSkippedAlarms(const base::TimeOfDay& last, const Look& now)
     }
 }
 
-void Form3::suppress()
+void Form3::takeMinute()
 {
-    alignTimer1(kSuppressionInterval, std::chrono::milliseconds(kSuppressionInterval));
+    // Read anew, as the chimes are: after a long stop question the minute has moved on.
+    soundedMinute_ = std::chrono::floor<std::chrono::minutes>(heardLook().moment);
 }
 
-void Form3::alignTimer1(int interval, std::chrono::milliseconds gap)
+void Form3::alignTimer1(std::chrono::milliseconds gap)
 {
     const auto steadyNow = std::chrono::steady_clock::now();
     const base::Clock& clock = state_.services.clock;
@@ -211,7 +214,7 @@ void Form3::alignTimer1(int interval, std::chrono::milliseconds gap)
     const std::chrono::milliseconds aligned = (wanted + kTickGrid - std::chrono::milliseconds(1))
         / kTickGrid * kTickGrid;
     nextLookBoot_ = clock.sinceBoot() + ahead + (aligned - heard);
-    Timer1.start(interval, steadyNow + ahead + (aligned - heard), ahead);
+    Timer1.start(kPollInterval, steadyNow + ahead + (aligned - heard), ahead);
 }
 
 std::chrono::milliseconds Form3::lookAhead() const { return state_.services.sound.lookAhead(); }

@@ -13,11 +13,9 @@
 
 namespace engine {
 
-// Timer1's two intervals: polling, and the wait after something has sounded. The wait is
-// 65335 ms (not 65535): longer than a minute, so the next tick falls in a later minute than
-// the one that sounded, and the same minute never sounds twice.
+// Timer1's interval. The minute that sounded is remembered, so that it never sounds twice:
+// what is due in the next minute sounds on its second 0.
 inline constexpr int kPollInterval = 2000;
-inline constexpr int kSuppressionInterval = 65335;
 // Timer2's pace while it strikes the hour.
 inline constexpr int kBellInterval = 1420;
 inline constexpr int kCuckooInterval = 750;
@@ -67,7 +65,7 @@ public:
     // as it is put off; that lives in memory only.
     void alarmomo(int lequel);
     // A stop asked for from outside (a later start's /STOP, the panel's menu): the question
-    // comes at once, whatever the engine is doing, paused or waiting after a sound.
+    // comes at once, whatever the engine is doing, paused or in a minute that sounded.
     void stopRequested();
     // Ctrl+F11 just pressed, as the session reports it: the question comes at once rather than
     // at the next tick, except while the chimes are switched off, when the keys do nothing.
@@ -104,9 +102,9 @@ private:
     // then.
     Look heardLook() const;
     base::TimeOfDay heardNow() const;
-    // Timer1 ticking every interval on the clock's even seconds, the first at least `gap`
+    // Timer1 ticking every kPollInterval on the clock's even seconds, the first at least `gap`
     // after the moment of the present tick.
-    void alignTimer1(int interval, std::chrono::milliseconds gap);
+    void alignTimer1(std::chrono::milliseconds gap);
     int minuteNow() const;
     // The first active alarm set for hour:minute, 0 when none is.
     int alarmAt(int hour, int minute) const;
@@ -121,8 +119,8 @@ private:
     // the clock could not act: each shown once, late, without its sound, when it fell in the
     // last kLatestMissedAlarm.
     void showMissedAlarms(base::Instant from, base::Instant to);
-    // The alarms of the minutes the face passed without a tick looking at them: the wait after
-    // a sound ending late in a minute, or the hour a change to summer time skips.
+    // The alarms of the minutes the face passed without a tick looking at them, the wall clock
+    // running on: the hour a change to summer time skips.
     void soundSkippedAlarms(const base::TimeOfDay& last, const Look& now);
     // A chime's sound; then, when the settings ask for it, the time said (SpokenTime).
     void chimeAndTell(const std::string& sound);
@@ -130,8 +128,8 @@ private:
     // name, in the windows' language.
     void announceTime();
     void announce(const std::string& words);
-    // Starts the wait after something sounded in the present minute.
-    void suppress();
+    // Marks the present minute as sounded: nothing more sounds in it.
+    void takeMinute();
     // The alarm's box, the text given; none while one of its boxes still waits.
     void showAlarmBox(int lequel, const std::string& text);
     void snooze(int lequel);
@@ -144,6 +142,8 @@ private:
     std::array<bool, startup::kAlarmCount + 1> alarmBoxOpen_{};
     // The last tick's look; none before the first tick and while the chimes are off.
     std::optional<Look> lastLook_;
+    // The last minute on the wall clock in which something sounded.
+    std::optional<std::chrono::sys_time<std::chrono::minutes>> soundedMinute_;
     // The running time at which the next tick's moment is due.
     std::chrono::milliseconds nextLookBoot_{};
     // For each alarm, when it last sounded or was shown late.

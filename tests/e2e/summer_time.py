@@ -10,8 +10,7 @@ from onsets import left_channel, onsets, sound_samples
 
 # From the full hour to the end of its last stroke, with room for a busy machine.
 STRIKE_S = 15
-# The wait after an alarm: a minute, in which the engine looks at nothing.
-AFTER_ALARM_S = 70
+
 results = []
 
 
@@ -76,9 +75,7 @@ def run(work, tools, bin_dir, case):
                 if at > 0:
                     clock.set(utc(moment))
                 shown = len(alarm_notifications(record))
-                # Five seconds to the hour or the alarm.
-                time.sleep(5 + (STRIKE_S if want_strokes is not None or not want_alarms
-                                else AFTER_ALARM_S))
+                time.sleep(5 + STRIKE_S)  # five seconds to the hour or the alarm
                 engine.exit_if_ended()
                 heard = strokes(raw, bin_dir) if want_strokes is not None else None
                 new = alarm_notifications(record)[shown:]

@@ -7,7 +7,6 @@
 #include <tuple>
 
 using engine::kPollInterval;
-using engine::kSuppressionInterval;
 using Sounds = std::vector<std::string>;
 
 TEST_F(EngineTest, LoadMakesTheProgramFolderCurrentAndStartsPolling)
@@ -25,7 +24,6 @@ struct ChimeCase {
     int cardemis;
     int carquarts;
     Sounds expected;
-    int interval;
 };
 
 TEST_F(EngineTest, HalfAndQuarterChimesFollowTheirSwitches)
@@ -33,63 +31,65 @@ TEST_F(EngineTest, HalfAndQuarterChimesFollowTheirSwitches)
     state.settings.sondemis = "demi.wav";
     state.settings.sonquarts = "quart.wav";
     const std::vector<ChimeCase> cases = {
-        {30, 1, 0, {"wave:demi.wav"}, kSuppressionInterval},
-        {30, 1, 1, {"wave:demi.wav"}, kSuppressionInterval}, // 30 is no quarter
-        {30, 0, 1, {}, kPollInterval},
-        {15, 0, 1, {"wave:quart.wav"}, kSuppressionInterval},
-        {45, 0, 1, {"wave:quart.wav"}, kSuppressionInterval},
-        {45, 1, 0, {}, kPollInterval},
-        {15, 2, 2, {}, kPollInterval}, // only 1 switches a chime on
-        {10, 1, 1, {}, kPollInterval},
+        {30, 1, 0, {"wave:demi.wav"}},
+        {30, 1, 1, {"wave:demi.wav"}}, // 30 is no quarter
+        {30, 0, 1, {}},
+        {15, 0, 1, {"wave:quart.wav"}},
+        {45, 0, 1, {"wave:quart.wav"}},
+        {45, 1, 0, {}},
+        {15, 2, 2, {}}, // only 1 switches a chime on
+        {10, 1, 1, {}},
     };
     for (const ChimeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "minute " << c.minute << " cardemis " << c.cardemis
                                         << " carquarts " << c.carquarts);
         program.sound.calls.clear();
-        engine().Timer1.setInterval(kPollInterval);
+        restartEngine();
         state.settings.cardemis = static_cast<std::int16_t>(c.cardemis);
         state.settings.carquarts = static_cast<std::int16_t>(c.carquarts);
         program.clock.set(9, c.minute, 1);
         engine().Timer1_Timer();
         EXPECT_EQ(sounds(), c.expected);
-        EXPECT_EQ(engine().Timer1.interval(), c.interval);
+        // A tick later in the minute sounds nothing more.
+        program.clock.set(9, c.minute, 31);
+        engine().Timer1_Timer();
+        EXPECT_EQ(sounds(), c.expected);
     }
 }
 
-TEST_F(EngineTest, FullHourSuppressesWhateverTheHourMode)
+TEST_F(EngineTest, FullHourTakesItsMinuteWhateverTheHourMode)
 {
     for (int mode : {0, 1, 2, 3, -1}) {
         SCOPED_TRACE(mode);
-        engine().Timer1.setInterval(kPollInterval);
+        restartEngine();
         engine().Timer2.setInterval(0);
         state.settings.carheures = static_cast<std::int16_t>(mode);
         program.clock.set(8, 0, 1);
         engine().Timer1_Timer();
-        EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
         EXPECT_EQ(engine().Timer2.ticking(), mode == 0 || mode == 2);
+        // Strokes switched on later in the minute do not strike it late.
+        engine().Timer2.setInterval(0);
+        state.settings.carheures = 0;
+        program.clock.set(8, 0, 41);
+        engine().Timer1_Timer();
+        EXPECT_FALSE(engine().Timer2.ticking());
     }
 }
 
-TEST_F(EngineTest, SuppressionWaitRestartsAndThePollingTickChecksAtOnce)
+TEST_F(EngineTest, TheMinuteThatSoundedSoundsOnceAndTheNextOneOnItsSecondZero)
 {
+    loadAlarms("HeureAlarm1=10\nMinuteAlarm1=16\nActifAlarm1=1\nSonAlarm1=tea.wav\n");
     state.settings.carquarts = 1;
-    program.clock.set(10, 15, 0);
-    engine().Timer1_Timer();
-    ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
-    // The wait counts from the moment it was set.
-    EXPECT_GT(engine().Timer1.remainingTime(), kSuppressionInterval - 1000);
-
-    program.clock.set(10, 16, 5);
-    engine().Timer1_Timer();
-    EXPECT_EQ(engine().Timer1.interval(), kPollInterval);
+    for (int second : {0, 2, 30, 58}) {
+        program.clock.set(10, 15, second);
+        engine().Timer1_Timer();
+    }
     EXPECT_EQ(sounds(), Sounds{"beep"});
-
-    // A wait that ends in a chime minute sounds on that very tick and waits again.
-    engine().Timer1.setInterval(kSuppressionInterval);
-    program.clock.set(10, 45, 3);
+    EXPECT_EQ(engine().Timer1.interval(), kPollInterval);
+    // The alarm in the minute after a chime is not held back.
+    program.clock.set(10, 16, 0);
     engine().Timer1_Timer();
-    EXPECT_EQ(sounds(), (Sounds{"beep", "beep"}));
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+    EXPECT_EQ(sounds(), (Sounds{"beep", "wave:tea.wav"}));
 }
 
 TEST_F(EngineTest, SwitchedOffEngineDoesNothingAtAll)
@@ -98,7 +98,6 @@ TEST_F(EngineTest, SwitchedOffEngineDoesNothingAtAll)
     state.settings.actifs = 1;
     state.settings.cardemis = 1;
     program.keys.down = {classic::VK_F11, classic::VK_CONTROL};
-    engine().Timer1.setInterval(kSuppressionInterval);
     for (int minute : {0, 30}) {
         program.clock.set(7, minute, 0);
         engine().Timer1_Timer();
@@ -107,8 +106,6 @@ TEST_F(EngineTest, SwitchedOffEngineDoesNothingAtAll)
     EXPECT_TRUE(program.box.shown.empty());
     EXPECT_TRUE(program.keys.queried.empty());
     EXPECT_FALSE(engine().Timer2.ticking());
-    // Not even the wait is reset.
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
 }
 
 TEST_F(EngineTest, AlarmPlaysItsSoundAndShowsItsNameUnderItsTime)
@@ -140,7 +137,6 @@ TEST_F(EngineTest, AlarmPlaysItsSoundAndShowsItsNameUnderItsTime)
     EXPECT_EQ(program.box.shown[1].title, "HORLOBRONZIX  13:7");
     EXPECT_EQ(program.box.shown[2].text, "");
     EXPECT_EQ(program.box.shown[2].title, "HORLOBRONZIX  14:20");
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
 }
 
 TEST_F(EngineTest, FirstMatchingAlarmWinsOverLaterAlarmsAndTheChimes)
@@ -157,7 +153,6 @@ TEST_F(EngineTest, FirstMatchingAlarmWinsOverLaterAlarmsAndTheChimes)
     for (int minute : {0, 30, 45}) {
         program.clock.set(9, minute, 0);
         engine().Timer1_Timer();
-        EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     }
     EXPECT_EQ(sounds(), (Sounds{"wave:three.wav", "wave:half.wav", "wave:quarter.wav"}));
     // The alarm on the full hour replaced the chime: no strokes follow.
@@ -220,12 +215,11 @@ TEST_F(EngineTest, StopQuestionAnsweredNoCarriesOnWithTheSnapshotForAlarms)
 
     // While the chimes look at the minute in which they run.
     program.sound.calls.clear();
-    engine().Timer1.setInterval(kPollInterval);
+    restartEngine();
     program.clock.set(7, 59, 58);
     engine().Timer1_Timer();
     EXPECT_EQ(sounds(), Sounds{"mci:close sequence"});
     EXPECT_TRUE(engine().Timer2.ticking());
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
     EXPECT_EQ(welcomeShown, 0);
 }
@@ -275,7 +269,6 @@ TEST_F(EngineTest, AnUnansweredAlarmBoxLetsTheDayGoOn)
     program.box.answerOldest(classic::IDOK);
     program.box.answerOldest(classic::IDOK);
     EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     EXPECT_EQ(welcomeShown, 0);
 }
 
@@ -285,7 +278,8 @@ TEST_F(EngineTest, AnAlarmWhoseBoxStillWaitsSoundsButOpensNoSecondBox)
                "SonAlarm4=pills.wav\n");
     program.box.leaveOpen = true;
     // The same minute comes again (the next day, or the clock set back) before anyone answered.
-    for (int round = 0; round < 2; ++round) {
+    for (int day = 0; day < 2; ++day) {
+        program.clock.day = day;
         program.clock.set(8, 0, 10);
         engine().Timer1_Timer();
     }
@@ -294,6 +288,7 @@ TEST_F(EngineTest, AnAlarmWhoseBoxStillWaitsSoundsButOpensNoSecondBox)
 
     // Once it is answered, the alarm's next firing opens a box again.
     program.box.answerOldest(classic::IDOK);
+    program.clock.day = 2;
     engine().Timer1_Timer();
     EXPECT_EQ(program.box.shown.size(), 2u);
 }
@@ -337,12 +332,11 @@ TEST_F(EngineTest, AStopRequestAsksAtOnceWhateverTheEngineIsDoing)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> states{
         {"paused", [this] { state.settings.actifs = 1; }},
-        {"inside the wait after a sound",
+        {"in a minute that sounded",
          [this] {
              state.settings.cardemis = 1;
              program.clock.set(9, 30, 0);
              engine().Timer1_Timer();
-             ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
          }},
         {"in quiet hours",
          [this] {
@@ -396,12 +390,12 @@ struct BetweenTicksCase {
     const char* why;
     bool firstTick; // whether the engine looked at 9:30:50, when the half hour sounded
     std::tuple<int, int, int, int> nextTick; // day, hour, minute, second
-    std::chrono::minutes wallSetForward; // in between, beside the time that ran
+    std::chrono::seconds wallSetForward; // in between, beside the time that ran
     Sounds heard;
     std::vector<std::pair<std::string, std::string>> boxes; // time in the title, text
 };
 
-TEST_F(EngineTest, TheMinutesBetweenTwoTicksSoundWhenTheWaitSteppedOverThemAndShowLateWhenAsleep)
+TEST_F(EngineTest, TheAlarmsOfMinutesTheClockSleptThroughShowLateOnceUnlessTheClockWasSet)
 {
     using namespace std::chrono_literals;
     loadAlarms("NomAlarm2=tea\nHeureAlarm2=9\nMinuteAlarm2=31\nActifAlarm2=1\nMessageAlarm2=1\n"
@@ -412,34 +406,26 @@ TEST_F(EngineTest, TheMinutesBetweenTwoTicksSoundWhenTheWaitSteppedOverThemAndSh
     const std::string late = "Late: this alarm was due at ";
     const std::string why = ", while the clock could not sound it.";
     const std::vector<BetweenTicksCase> cases = {
-        // Begun at 9:30:50, the wait after the half hour ends at 9:32:01: 9:31 had no tick.
-        // Its alarm sounds on that tick, beside the present minute's.
-        {"stepped over",
-         true,
-         {0, 9, 32, 1},
-         0min,
-         {"wave:demi.wav", "wave:tea.wav", "wave:next.wav"},
-         {{"9:31", "tea"}}},
         // Stopped or asleep from 9:30:50: what the clock could not sound is shown late, once
         // each, without its sound, also an alarm that has no box of its own.
         {"asleep",
          true,
          {0, 9, 40, 3},
-         0min,
+         0s,
          {"wave:demi.wav"},
          {{"9:31", "tea\n\n" + late + "9:31" + why}, {"9:32", late + "9:32" + why}}},
         // ... but only for the twelve hours before it wakes.
         {"asleep overnight",
          true,
          {0, 21, 31, 30},
-         0min,
+         0s,
          {"wave:demi.wav"},
          {{"9:32", late + "9:32" + why}}},
-        {"asleep a day", true, {1, 9, 20, 0}, 0min, {"wave:demi.wav"}, {}},
+        {"asleep a day", true, {1, 9, 20, 0}, 0s, {"wave:demi.wav"}, {}},
         // A wall clock set forward steps over its minutes: nothing sounds or shows late.
-        {"clock set forward", true, {0, 9, 40, 3}, 9min, {"wave:demi.wav"}, {}},
+        {"clock set forward", true, {0, 9, 40, 3}, 550s, {"wave:demi.wav"}, {}},
         // A clock started after the alarms' minutes has nothing to show for them.
-        {"started later", false, {0, 9, 40, 3}, 0min, {}, {}},
+        {"started later", false, {0, 9, 40, 3}, 0s, {}, {}},
     };
     for (const BetweenTicksCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -452,7 +438,6 @@ TEST_F(EngineTest, TheMinutesBetweenTwoTicksSoundWhenTheWaitSteppedOverThemAndSh
         if (c.firstTick) {
             program.clock.set(9, 30, 50);
             engine().Timer1_Timer();
-            ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
         }
         auto [d, h, m, s] = c.nextTick;
         program.clock.day = d;
@@ -510,7 +495,6 @@ TEST_F(EngineTest, AnAlarmPutOffFromItsBoxFiresAgainTenMinutesLaterAsOftenAsItIs
     for (const auto& tick : ticks) {
         program.clock.day = tick.day;
         program.clock.set(tick.h, tick.m, tick.s);
-        engine().Timer1.setInterval(kPollInterval);
         engine().Timer1_Timer();
         ASSERT_EQ(program.box.waiting.size(), tick.answer != 0 ? 1u : 0u)
             << tick.h << ":" << tick.m;

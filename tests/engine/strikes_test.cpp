@@ -35,7 +35,7 @@ TEST_F(EngineTest, StrikesTheHourOnATwelveHourDial)
             EXPECT_EQ(runStrokes(), Sounds(strokes, stroke));
             EXPECT_EQ(engine().Timer2.interval(), 0);
             EXPECT_FALSE(engine().Timer2.ticking());
-            engine().Timer1.setInterval(engine::kPollInterval);
+            restartEngine();
         }
     }
 }
@@ -152,9 +152,9 @@ TEST_F(EngineTest, StrokesAreMeantForWholeIntervalsAfterTheHourAndAskedALookAhea
         const base::DueMoment tick(hour);
         engine().Timer1_Timer();
     }
-    // The wait after the hour ends on the tick for 13:01:06, the first even second after it.
-    EXPECT_EQ(engine().Timer1.interval(), engine::kSuppressionInterval);
-    EXPECT_NEAR(engine().Timer1.remainingTime(), 66000, 5);
+    // The next tick stands for 13:00:02, the next even second.
+    EXPECT_EQ(engine().Timer1.interval(), engine::kPollInterval);
+    EXPECT_NEAR(engine().Timer1.remainingTime(), 2000, 5);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sounds().empty(); }, 2000));
     const Clock::time_point ran = Clock::now();
