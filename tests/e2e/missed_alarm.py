@@ -5,7 +5,7 @@ import subprocess
 import sys
 import time
 
-from engine_home import Engine, end, engine_home
+from engine_home import Engine, end, engine_home, wait_until
 from notification_bus import bus_with_notifications, records
 
 # The resume to the late alarm on the screen, at the most.
@@ -19,16 +19,6 @@ results = []
 def check(what, ok, detail):
     print(f"{what}: {detail}: {'ok' if ok else 'FAIL'}")
     results.append(ok)
-
-
-def wait_until(predicate, limit):
-    began = time.monotonic()
-    while time.monotonic() - began < limit:
-        found = predicate()
-        if found:
-            return found
-        time.sleep(0.02)
-    return None
 
 
 def alarm_notifications(record):

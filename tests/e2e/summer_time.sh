@@ -7,11 +7,8 @@
 # summer_time.py.
 #
 # usage: summer_time.sh <bin folder>   (TINTALEX_TEST_TOOLS: where notification_standin is)
-set -euo pipefail
-bin=$(realpath "${1:?bin folder}")
 tools=$(realpath "${TINTALEX_TEST_TOOLS:?where notification_standin is}")
 here=$(dirname "$(realpath "$0")")
-work=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
-trap 'rm -rf "$work"' EXIT
-PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$here \
-    xvfb-run -a -s "-screen 0 1280x1024x24" python3 "$here/summer_time.py" "$bin" "$tools" "$work"
+source "$here/common.bash"
+need_display "$@"
+PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$here python3 "$here/summer_time.py" "$BIN" "$tools" "$WORK"
