@@ -68,6 +68,8 @@ class FakeKeys final : public classic::KeyState {
 public:
     std::set<int> down;
     std::vector<int> queried;
+    bool onlyPolled = true; // the presses reach the engine only when it asks
+    bool polled() const override { return onlyPolled; }
     std::int16_t GetAsyncKeyState(int vk) override
     {
         queried.push_back(vk);
