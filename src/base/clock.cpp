@@ -1,8 +1,12 @@
 #include "base/clock.h"
 
+#include <QSocketNotifier>
+
 #include <sys/inotify.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -117,5 +121,41 @@ TimeOfDay SystemClock::at(Instant moment) const
 }
 
 std::chrono::milliseconds SystemClock::sinceBoot() const { return read(CLOCK_BOOTTIME); }
+
+WallClockSet::WallClockSet(std::function<void()> changed)
+    : changed_(std::move(changed))
+    , fd_(::timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC))
+{
+    if (fd_ < 0)
+        return;
+    arm();
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(),
+                     [this] { read(); });
+}
+
+WallClockSet::~WallClockSet()
+{
+    notifier_.reset();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void WallClockSet::arm()
+{
+    // A moment that never comes: only the setting of the clock ends the wait.
+    constexpr time_t kNever = 100'000'000'000;
+    const itimerspec never{{}, {kNever, 0}};
+    ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &never, nullptr);
+}
+
+void WallClockSet::read()
+{
+    std::uint64_t expirations = 0;
+    if (::read(fd_, &expirations, sizeof expirations) >= 0 || errno != ECANCELED)
+        return;
+    arm();
+    changed_();
+}
 
 } // namespace base

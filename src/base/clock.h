@@ -1,7 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
+#include <memory>
 #include <string>
+
+class QSocketNotifier;
 
 namespace base {
 
@@ -62,6 +66,24 @@ private:
     mutable bool zoneRead_ = false;
     mutable std::string tz_;
     mutable bool hadTz_ = false;
+};
+
+// Tells when the wall clock is set (by hand, or by NTP stepping it), as Linux tells a timer
+// armed with TFD_TIMER_CANCEL_ON_SET: nothing polls. Tells nothing where the kernel cannot.
+class WallClockSet {
+public:
+    explicit WallClockSet(std::function<void()> changed);
+    ~WallClockSet();
+    WallClockSet(const WallClockSet&) = delete;
+    WallClockSet& operator=(const WallClockSet&) = delete;
+
+private:
+    void arm();
+    void read();
+
+    std::function<void()> changed_;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };
 
 } // namespace base
