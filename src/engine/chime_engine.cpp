@@ -41,9 +41,15 @@ std::string lateAlarmText(const startup::Alarm& alarm, std::int16_t langue)
     return alarm.nom.empty() ? note : alarm.nom + "\n\n" + note;
 }
 
-// Timer1's ticks stand for the clock's even seconds, so that the second 0 of every minute has
-// one, whatever the moment the program started.
+// While it polls the stop keys, Timer1's ticks stand for the clock's even seconds, so that the
+// second 0 of every minute has one, whatever the moment the program started.
 constexpr std::chrono::milliseconds kTickGrid{kPollInterval};
+
+template <class Step> base::Instant ceilTo(base::Instant moment, Step step)
+{
+    return base::Instant(std::chrono::duration_cast<std::chrono::milliseconds>(
+        (moment.time_since_epoch() + step - std::chrono::milliseconds(1)) / step * step));
+}
 
 // Hours on a twelve-hour dial: 0 and 12 strike twelve, 13 to 23 strike 1 to 11.
 std::int16_t dialHour(int hour)
@@ -62,8 +68,16 @@ Form3::Form3(startup::ProgramState& state)
     // Where the folder cannot be made current, the relative sounds stay silent; there is
     // nothing better to do about it and the clock's own timing goes on.
     base::setCurrentFolder(base::programFolder());
-    alignTimer1({});
+    // The first tick soon, whatever the keys: it looks at the minute the clock starts in.
+    armTimer1({}, Next::Poll);
     Timer2.setInterval(0);
+}
+
+void Form3::rearm()
+{
+    // Nothing once unloaded.
+    if (Timer1.ticking())
+        armTimer1({}, state_.services.keys.polled() ? Next::Poll : Next::Due);
 }
 
 void Form3::unloadSteps()
@@ -75,6 +89,8 @@ void Form3::unloadSteps()
 void Form3::Timer1_Timer()
 {
     const startup::Settings& settings = state_.settings;
+    // Set again on every tick, so that the ticks follow the clock wherever it is put.
+    armTimer1(kTickGrid / 2, state_.services.keys.polled() ? Next::Poll : Next::Due);
     if (settings.actifs == 1) { // silenced, not active
         // Switched on again, the chimes start afresh: nothing of the time off is caught up.
         lastLook_.reset();
@@ -82,9 +98,7 @@ void Form3::Timer1_Timer()
     }
     const Look look = heardLook();
     const std::optional<Look> last = std::exchange(lastLook_, look);
-    const bool couldNotAct = look.boot - nextLookBoot_ > kTickSlack;
-    // Set again on every tick, so that the ticks follow the clock wherever it is put.
-    alignTimer1(kTickGrid / 2);
+    const bool couldNotAct = look.boot - lookBootBefore_ > kTickSlack;
 
     const base::TimeOfDay& snapshot = look.face;
 
@@ -204,17 +218,28 @@ void Form3::takeMinute()
     soundedMinute_ = std::chrono::floor<std::chrono::minutes>(heardLook().moment);
 }
 
-void Form3::alignTimer1(std::chrono::milliseconds gap)
+void Form3::armTimer1(std::chrono::milliseconds gap, Next next)
 {
     const auto steadyNow = std::chrono::steady_clock::now();
     const base::Clock& clock = state_.services.clock;
     const std::chrono::milliseconds ahead = lookAhead();
-    const std::chrono::milliseconds heard = clock.instant().time_since_epoch() + ahead;
-    const std::chrono::milliseconds wanted = heard + gap;
-    const std::chrono::milliseconds aligned = (wanted + kTickGrid - std::chrono::milliseconds(1))
-        / kTickGrid * kTickGrid;
-    nextLookBoot_ = clock.sinceBoot() + ahead + (aligned - heard);
-    Timer1.start(kPollInterval, steadyNow + ahead + (aligned - heard), ahead);
+    const base::Instant heard = clock.instant() + ahead;
+    base::Instant moment = ceilTo(heard + gap, kTickGrid);
+    int interval = kPollInterval;
+    if (next == Next::Due) {
+        // Every minute's second 0, the only moment a chime or an alarm can be due, and the
+        // moments put-off alarms wait for. A minute is the longest wait: on the clock since
+        // boot it drifts from a wall clock NTP slews by half a millisecond a second at most.
+        moment = ceilTo(heard + gap, std::chrono::minutes(1));
+        for (const std::optional<base::Instant>& until : snoozedUntil_) {
+            if (until && *until >= heard && *until < moment)
+                moment = *until;
+        }
+        interval = static_cast<int>((moment - heard).count());
+    }
+    lookBootBefore_ = nextLookBoot_;
+    nextLookBoot_ = clock.sinceBoot() + ahead + (moment - heard);
+    Timer1.start(interval, steadyNow + ahead + (moment - heard), ahead);
 }
 
 std::chrono::milliseconds Form3::lookAhead() const { return state_.services.sound.lookAhead(); }
@@ -275,6 +300,7 @@ void Form3::snooze(int lequel)
 {
     snoozedUntil_[lequel] = std::chrono::floor<std::chrono::seconds>(state_.services.clock.instant()
                                                                      + kSnooze);
+    rearm();
 }
 
 int Form3::takeDueSnooze(base::Instant now)

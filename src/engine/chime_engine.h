@@ -41,8 +41,9 @@ inline constexpr char kBellStroke[] = "cloche1.wav";
 inline constexpr char kCuckooCall[] = "coucou1.wav";
 
 // The hidden engine window: loaded, never shown. Timer1 compares the time of day with the
-// settings and alarms every two seconds; Timer2 paces the strokes of the hour. It reads the
-// program's state and never writes it, and leaves only through its stop question.
+// settings and alarms at each minute's second 0 and each put-off alarm's moment, or every two
+// seconds where the stop keys can only be polled; Timer2 paces the strokes of the hour. It reads
+// the program's state and never writes it, and leaves only through its stop question.
 class Form3 final : public QObject, public startup::Form {
 public:
     // The load step: makes the program's folder current, so that the stroke sounds and any
@@ -102,9 +103,13 @@ private:
     // then.
     Look heardLook() const;
     base::TimeOfDay heardNow() const;
-    // Timer1 ticking every kPollInterval on the clock's even seconds, the first at least `gap`
-    // after the moment of the present tick.
-    void alignTimer1(std::chrono::milliseconds gap);
+    enum class Next { Poll, Due };
+    // Timer1's next tick at least `gap` after the present moment: on the clock's next even
+    // second to poll the stop keys, else on the next moment something can be due.
+    void armTimer1(std::chrono::milliseconds gap, Next next);
+    // The next tick set again from now: the wall clock was set, or a put-off alarm added a
+    // moment.
+    void rearm();
     int minuteNow() const;
     // The first active alarm set for hour:minute, 0 when none is.
     int alarmAt(int hour, int minute) const;
@@ -144,8 +149,11 @@ private:
     std::optional<Look> lastLook_;
     // The last minute on the wall clock in which something sounded.
     std::optional<std::chrono::sys_time<std::chrono::minutes>> soundedMinute_;
-    // The running time at which the next tick's moment is due.
+    // The running time at which the next tick's moment is due, and the one the present tick's
+    // was due at.
     std::chrono::milliseconds nextLookBoot_{};
+    std::chrono::milliseconds lookBootBefore_{};
+    base::WallClockSet wallClockSet_{[this] { rearm(); }};
     // For each alarm, when it last sounded or was shown late.
     std::array<std::optional<base::Instant>, startup::kAlarmCount + 1> alarmFired_{};
     // For each alarm put off, the moment it fires again.

@@ -10,6 +10,7 @@ from onsets import left_channel, onsets, sound_samples
 
 # From the full hour to the end of its last stroke, with room for a busy machine.
 STRIKE_S = 15
+ALARM_S = 5
 
 results = []
 
@@ -54,7 +55,8 @@ def strokes(raw, bin_dir):
 
 def run(work, tools, bin_dir, case):
     """case: name, zone, alarms ("H:M" each), and its steps: (moment to set the clock to, the
-    strokes then struck, the alarms then shown)."""
+    seconds from it to what the step waits for, the strokes then struck, the alarms then
+    shown)."""
     name, zone, alarms, steps = case
     root = os.path.join(work, name)
     settings = "carheures=0\n" + "".join(
@@ -71,11 +73,12 @@ def run(work, tools, bin_dir, case):
     try:
         clock.set(utc(steps[0][0]))
         with Engine(bin_dir, root, env) as engine:
-            for at, (moment, want_strokes, want_alarms) in enumerate(steps):
+            for at, (moment, lead, want_strokes, want_alarms) in enumerate(steps):
                 if at > 0:
                     clock.set(utc(moment))
                 shown = len(alarm_notifications(record))
-                time.sleep(5 + STRIKE_S)  # five seconds to the hour or the alarm
+                # An alarm's notification comes within seconds; strokes take longer.
+                time.sleep(lead + (STRIKE_S if want_strokes else ALARM_S))
                 engine.exit_if_ended()
                 heard = strokes(raw, bin_dir) if want_strokes is not None else None
                 new = alarm_notifications(record)[shown:]
@@ -95,23 +98,24 @@ def run(work, tools, bin_dir, case):
 CASES = [
     # 02:00 CET becomes 03:00 CEST: three strokes, and the skipped hour's alarms as it goes.
     ("paris-spring", "Europe/Paris", ["2:10", "2:40"],
-     [("2027-03-28 00:59:55", 3, ["HORLOBRONZIX  2:10", "HORLOBRONZIX  2:40"])]),
+     [("2027-03-28 00:59:55", 5, 3, ["HORLOBRONZIX  2:10", "HORLOBRONZIX  2:40"])]),
     ("newyork-spring", "America/New_York", ["2:10", "2:40"],
-     [("2027-03-14 06:59:55", 3, ["HORLOBRONZIX  2:10", "HORLOBRONZIX  2:40"])]),
+     [("2027-03-14 06:59:55", 5, 3, ["HORLOBRONZIX  2:10", "HORLOBRONZIX  2:40"])]),
     # 03:00 CEST becomes 02:00 CET: 2:10 comes twice and sounds once; the hour strikes two.
-    # The steps set the clock forward past what would only be waited for.
+    # The steps set the clock forward past what would only be waited for; the engine, which
+    # no kernel tells of libfaketime's steps, follows within the minute it may sleep.
     ("paris-autumn", "Europe/Paris", ["2:10"],
-     [("2027-10-31 00:09:55", None, ["HORLOBRONZIX  2:10"]),
-      ("2027-10-31 00:59:55", 2, []),
-      ("2027-10-31 01:09:55", None, [])]),
+     [("2027-10-31 00:09:55", 5, None, ["HORLOBRONZIX  2:10"]),
+      ("2027-10-31 00:58:50", 70, 2, []),
+      ("2027-10-31 01:08:50", 70, None, [])]),
     # 02:00 EDT becomes 01:00 EST.
     ("newyork-autumn", "America/New_York", ["1:10"],
-     [("2027-11-07 05:09:55", None, ["HORLOBRONZIX  1:10"]),
-      ("2027-11-07 05:59:55", 1, []),
-      ("2027-11-07 06:09:55", None, [])]),
+     [("2027-11-07 05:09:55", 5, None, ["HORLOBRONZIX  1:10"]),
+      ("2027-11-07 05:58:50", 70, 1, []),
+      ("2027-11-07 06:08:50", 70, None, [])]),
     # The days before, with no change: two o'clock strikes two, and nothing sounds early.
-    ("paris-control", "Europe/Paris", ["2:10"], [("2027-03-27 00:59:55", 2, [])]),
-    ("newyork-control", "America/New_York", ["2:10"], [("2027-11-06 05:59:55", 2, [])]),
+    ("paris-control", "Europe/Paris", ["2:10"], [("2027-03-27 00:59:55", 5, 2, [])]),
+    ("newyork-control", "America/New_York", ["2:10"], [("2027-11-06 05:59:55", 5, 2, [])]),
 ]
 
 

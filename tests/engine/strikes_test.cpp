@@ -138,6 +138,26 @@ INSTANTIATE_TEST_SUITE_P(Engine, TickPhase,
                                                      1900}),
                          [](const auto& info) { return std::string(info.param.description); });
 
+TEST_F(EngineTest, KeysThatNeedNoPollingLetTheEngineSleepUntilTheNextMinuteOrPutOffAlarm)
+{
+    loadAlarms("NomAlarm1=tea\nHeureAlarm1=10\nMinuteAlarm1=20\nActifAlarm1=1\nMessageAlarm1=1\n");
+    program.keys.onlyPolled = false;
+    program.sound.ahead = std::chrono::milliseconds(300);
+    program.box.leaveOpen = true;
+    program.clock.set(10, 20, 13);
+    program.clock.time.millisecond = 250;
+    engine().Timer1_Timer();
+    // To the look-ahead before 10:21:00.
+    EXPECT_NEAR(engine().Timer1.remainingTime(), 46450, 5);
+    // Put off at 10:20:40.5: it fires again at 10:30:40, the moment the engine wakes for.
+    program.clock.set(10, 20, 40);
+    program.clock.time.millisecond = 500;
+    program.box.answerOldest(classic::IDSNOOZE);
+    program.clock.set(10, 29, 59);
+    engine().Timer1_Timer();
+    EXPECT_NEAR(engine().Timer1.remainingTime(), 40700, 5);
+}
+
 TEST_F(EngineTest, StrokesAreMeantForWholeIntervalsAfterTheHourAndAskedALookAheadBefore)
 {
     using namespace std::chrono_literals;
