@@ -38,7 +38,7 @@ protected:
     void restartEngine()
     {
         state.forms.unload(startup::FormId::Form3);
-        TearDown();
+        EngineTest::TearDown();
         state.forms.load(startup::FormId::Form3);
     }
 

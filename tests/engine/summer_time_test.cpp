@@ -46,35 +46,42 @@ TEST_P(SummerTime, EachHourStrikesWhatTheClockShowsAndEachAlarmSoundsOnce)
                "HeureAlarm4=3\nMinuteAlarm4=5\nActifAlarm4=1\nSonAlarm4=c.wav\n");
     program.sound.ahead = 400ms;
     const base::Instant change(c.day + c.changeUtc);
-    program.clock.moment = change - 2h;
-    engine().Timer1.setInterval(engine::kPollInterval);
-    std::vector<int> strikes;
-    std::map<std::string, int> alarms;
-    std::map<std::string, base::Instant> firstHeard;
-    while (*program.clock.moment < change + 2h + 10min) {
-        const std::size_t before = sounds().size();
+    // Ticking every two seconds to poll the keys, and once a minute.
+    for (const bool polled : {true, false}) {
+        SCOPED_TRACE(polled ? "polled" : "once a minute");
+        program.keys.onlyPolled = polled;
+        program.sound.calls.clear();
+        restartEngine();
+        program.clock.moment = change - 2h;
         engine().Timer1_Timer();
-        for (std::size_t i = before; i < sounds().size(); ++i) {
-            ++alarms[sounds()[i]];
-            firstHeard.emplace(sounds()[i], *program.clock.moment);
+        std::vector<int> strikes;
+        std::map<std::string, int> alarms;
+        std::map<std::string, base::Instant> firstHeard;
+        while (*program.clock.moment < change + 2h + 10min) {
+            const std::size_t before = sounds().size();
+            engine().Timer1_Timer();
+            for (std::size_t i = before; i < sounds().size(); ++i) {
+                ++alarms[sounds()[i]];
+                firstHeard.emplace(sounds()[i], *program.clock.moment);
+            }
+            if (engine().Timer2.ticking()) {
+                const std::size_t struck = sounds().size();
+                runStrokes();
+                strikes.push_back(static_cast<int>(sounds().size() - struck));
+            }
+            *program.clock.moment += std::chrono::milliseconds(engine().Timer1.remainingTime());
         }
-        if (engine().Timer2.ticking()) {
-            const std::size_t struck = sounds().size();
-            runStrokes();
-            strikes.push_back(static_cast<int>(sounds().size() - struck));
-        }
-        *program.clock.moment += std::chrono::milliseconds(engine().Timer1.remainingTime());
-    }
-    EXPECT_EQ(strikes, c.strikes);
-    alarms.erase("wave:cloche1.wav");
-    const std::map<std::string, int> once{
-        {"wave:a1.wav", 1}, {"wave:a2.wav", 1}, {"wave:b1.wav", 1}, {"wave:c.wav", 1}};
-    EXPECT_EQ(alarms, once);
-    if (c.skipsTwoOClock) {
-        for (const char* skipped : {"wave:a1.wav", "wave:a2.wav"}) {
-            const auto after = firstHeard.at(skipped) - change;
-            EXPECT_TRUE(after >= -1s && after <= 1s)
-                << skipped << " came " << after.count() << " ms after the change";
+        EXPECT_EQ(strikes, c.strikes);
+        alarms.erase("wave:cloche1.wav");
+        const std::map<std::string, int> once{
+            {"wave:a1.wav", 1}, {"wave:a2.wav", 1}, {"wave:b1.wav", 1}, {"wave:c.wav", 1}};
+        EXPECT_EQ(alarms, once);
+        if (c.skipsTwoOClock) {
+            for (const char* skipped : {"wave:a1.wav", "wave:a2.wav"}) {
+                const auto after = firstHeard.at(skipped) - change;
+                EXPECT_TRUE(after >= -1s && after <= 1s)
+                    << skipped << " came " << after.count() << " ms after the change";
+            }
         }
     }
 }
