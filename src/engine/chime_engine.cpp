@@ -224,15 +224,16 @@ void Form3::armTimer1(std::chrono::milliseconds gap, Next next)
     const base::Clock& clock = state_.services.clock;
     const std::chrono::milliseconds ahead = lookAhead();
     const base::Instant heard = clock.instant() + ahead;
-    base::Instant moment = ceilTo(heard + gap, kTickGrid);
+    const base::Instant earliest = heard + gap;
+    base::Instant moment = ceilTo(earliest, kTickGrid);
     int interval = kPollInterval;
     if (next == Next::Due) {
         // Every minute's second 0, the only moment a chime or an alarm can be due, and the
         // moments put-off alarms wait for. A minute is the longest wait: on the clock since
         // boot it drifts from a wall clock NTP slews by half a millisecond a second at most.
-        moment = ceilTo(heard + gap, std::chrono::minutes(1));
+        moment = ceilTo(earliest, std::chrono::minutes(1));
         for (const std::optional<base::Instant>& until : snoozedUntil_) {
-            if (until && *until >= heard && *until < moment)
+            if (until && *until >= earliest && *until < moment)
                 moment = *until;
         }
         interval = static_cast<int>((moment - heard).count());

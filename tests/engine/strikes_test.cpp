@@ -156,6 +156,12 @@ TEST_F(EngineTest, KeysThatNeedNoPollingLetTheEngineSleepUntilTheNextMinuteOrPut
     program.clock.set(10, 29, 59);
     engine().Timer1_Timer();
     EXPECT_NEAR(engine().Timer1.remainingTime(), 40700, 5);
+    // Its own tick fires it and sleeps on to the next minute.
+    program.clock.set(10, 30, 39);
+    program.clock.time.millisecond = 700;
+    engine().Timer1_Timer();
+    EXPECT_EQ(program.box.shown.size(), 2u);
+    EXPECT_NEAR(engine().Timer1.remainingTime(), 20000, 5);
 }
 
 TEST_F(EngineTest, StrokesAreMeantForWholeIntervalsAfterTheHourAndAskedALookAheadBefore)
