@@ -12,6 +12,9 @@ class KeyState {
 public:
     virtual ~KeyState() = default;
     virtual std::int16_t GetAsyncKeyState(int virtualKey) = 0;
+    // Whether a press is seen only by asking, so the engine must ask every two seconds; false
+    // where presses are reported as they happen (or never: only /STOP reaches the clock).
+    virtual bool polled() const { return true; }
 };
 
 } // namespace classic

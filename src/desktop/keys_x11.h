@@ -24,6 +24,7 @@ public:
     X11StopKeys& operator=(const X11StopKeys&) = delete;
 
     bool down(int virtualKey) override;
+    bool polled() const override { return display_ != nullptr && !grabbed_; }
     bool grabbed() const { return grabbed_; }
 
 private:

@@ -18,6 +18,8 @@ class KeySource {
 public:
     virtual ~KeySource() = default;
     virtual bool down(int virtualKey) = 0;
+    // Whether down() asks the session, rather than telling presses it was sent.
+    virtual bool polled() const { return false; }
 };
 
 // The stop keys as the engine's tick asks them, from the session's source; a press the source
@@ -38,6 +40,7 @@ public:
     void reportPress();
 
     std::int16_t GetAsyncKeyState(int virtualKey) override;
+    bool polled() const override { return source_ && source_->polled(); }
 
 private:
     SourceFactory makeSource_;

@@ -6,11 +6,14 @@
 #include "classic/messagebox.h"
 #include "engine/quiet_rules.h"
 #include "sound/player.h"
+#include "startup/language.h"
 #include "startup/log.h"
 #include "startup/spoken_time.h"
 
 #include <QPointer>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -21,17 +24,32 @@ namespace {
 constexpr char kStopQuestion[] = "Désactiver/Stop Horlobronzix ?";
 constexpr char kStopTitle[] = "Horlobronzix";
 
-constexpr int kSecondsADay = 24 * 60 * 60;
+constexpr int kMinutesADay = 24 * 60;
 
-int secondOfDay(const base::TimeOfDay& time)
+int minuteOfDay(const base::TimeOfDay& time) { return time.hour * 60 + time.minute; }
+
+// What an alarm's box says when it comes late, in the windows' language.
+std::string lateAlarmText(const startup::Alarm& alarm, std::int16_t langue)
 {
-    return static_cast<int>(
-        std::chrono::duration_cast<std::chrono::seconds>(base::sinceMidnight(time)).count());
+    char due[8];
+    std::snprintf(due, sizeof due, "%d:%02d", alarm.heure % 100, alarm.minute % 100);
+    const std::string note = startup::languageOf(langue) == startup::Language::English
+        ? std::string("Late: this alarm was due at ") + due
+            + ", while the clock could not sound it."
+        : std::string("En retard : cette alarme était prévue à ") + due
+            + ", quand l'horloge ne pouvait pas la faire sonner.";
+    return alarm.nom.empty() ? note : alarm.nom + "\n\n" + note;
 }
 
-// Timer1's ticks stand for the clock's even seconds, so that the second 0 of every minute has
-// one, whatever the moment the program started.
+// While it polls the stop keys, Timer1's ticks stand for the clock's even seconds, so that the
+// second 0 of every minute has one, whatever the moment the program started.
 constexpr std::chrono::milliseconds kTickGrid{kPollInterval};
+
+template <class Step> base::Instant ceilTo(base::Instant moment, Step step)
+{
+    return base::Instant(std::chrono::duration_cast<std::chrono::milliseconds>(
+        (moment.time_since_epoch() + step - std::chrono::milliseconds(1)) / step * step));
+}
 
 // Hours on a twelve-hour dial: 0 and 12 strike twelve, 13 to 23 strike 1 to 11.
 std::int16_t dialHour(int hour)
@@ -50,9 +68,16 @@ Form3::Form3(startup::ProgramState& state)
     // Where the folder cannot be made current, the relative sounds stay silent; there is
     // nothing better to do about it and the clock's own timing goes on.
     base::setCurrentFolder(base::programFolder());
-    alignTimer1(kPollInterval, {});
+    // The first tick soon, whatever the keys: it looks at the minute the clock starts in.
+    armTimer1({}, Next::Poll);
     Timer2.setInterval(0);
-    snoozedUntil_.fill(-1);
+}
+
+void Form3::rearm()
+{
+    // Nothing once unloaded.
+    if (Timer1.ticking())
+        armTimer1({}, state_.services.keys.polled() ? Next::Poll : Next::Due);
 }
 
 void Form3::unloadSteps()
@@ -64,12 +89,18 @@ void Form3::unloadSteps()
 void Form3::Timer1_Timer()
 {
     const startup::Settings& settings = state_.settings;
-    if (settings.actifs == 1) // silenced, not active
-        return;
     // Set again on every tick, so that the ticks follow the clock wherever it is put.
-    alignTimer1(kPollInterval, kTickGrid / 2);
+    armTimer1(kTickGrid / 2, state_.services.keys.polled() ? Next::Poll : Next::Due);
+    if (settings.actifs == 1) { // silenced, not active
+        // Switched on again, the chimes start afresh: nothing of the time off is caught up.
+        lastLook_.reset();
+        return;
+    }
+    const Look look = heardLook();
+    const std::optional<Look> last = std::exchange(lastLook_, look);
+    const bool couldNotAct = look.boot - lookBootBefore_ > kTickSlack;
 
-    const base::TimeOfDay snapshot = heardNow();
+    const base::TimeOfDay& snapshot = look.face;
 
     // Keys still held while the question waits ask nothing more.
     if (stopKeysHeld()) {
@@ -79,25 +110,21 @@ void Form3::Timer1_Timer()
             return;
     }
 
+    if (last)
+        catchUp(*last, look, couldNotAct);
+    if (soundedMinute_ == std::chrono::floor<std::chrono::minutes>(look.moment))
+        return;
+
     // A put-off alarm takes its minute as its own firing did.
-    if (const int n = takeDueSnooze(snapshot); n != 0) {
+    if (const int n = takeDueSnooze(look.moment); n != 0) {
         alarmomo(n);
-        suppress();
+        takeMinute();
         return;
     }
 
-    // The wait after a sound ends past a whole minute when it began late in its minute: that
-    // minute's alarm sounds now, once, and the present minute is looked at on the next tick.
-    if (const int skipped = skippedMinute(snapshot); skipped >= 0) {
-        if (const int n = alarmAt(skipped / 60, skipped % 60); n != 0) {
-            alarmomo(n);
-            return;
-        }
-    }
-
-    if (const int n = alarmAt(snapshot.hour, snapshot.minute); n != 0) {
+    if (const int n = alarmDue(snapshot.hour, snapshot.minute, look.moment); n != 0) {
         alarmomo(n);
-        suppress();
+        takeMinute();
         return;
     }
 
@@ -106,17 +133,17 @@ void Form3::Timer1_Timer()
     if (minuteNow() == 0) {
         if (chimeMaySound())
             tintalexHeure();
-        suppress();
+        takeMinute();
     }
     if (minuteNow() == 30 && settings.cardemis == 1) {
         if (chimeMaySound())
             chimeAndTell(settings.sondemis);
-        suppress();
+        takeMinute();
     }
     if ((minuteNow() == 15 || minuteNow() == 45) && settings.carquarts == 1) {
         if (chimeMaySound())
             chimeAndTell(settings.sonquarts);
-        suppress();
+        takeMinute();
     }
 }
 
@@ -130,48 +157,105 @@ int Form3::alarmAt(int hour, int minute) const
     return 0;
 }
 
-void Form3::suppress()
+int Form3::alarmDue(int hour, int minute, base::Instant moment) const
 {
-    alignTimer1(kSuppressionInterval, std::chrono::milliseconds(kSuppressionInterval));
-    const base::TimeOfDay now = heardNow();
-    waitBegan_ = now.hour * 60 + now.minute;
+    const int n = alarmAt(hour, minute);
+    if (n == 0)
+        return 0;
+    const std::optional<base::Instant>& fired = alarmFired_[n];
+    // Its minute again soon after it sounded, the wall clock gone on: the hour repeated as
+    // summer time ends. A clock set back gives the minute again with the wall clock back too.
+    if (fired && moment > *fired && moment - *fired < kLongestZoneStep)
+        return 0;
+    return n;
 }
 
-void Form3::alignTimer1(int interval, std::chrono::milliseconds gap)
+void Form3::catchUp(const Look& last, const Look& now, bool couldNotAct)
+{
+    const std::chrono::milliseconds ran = now.boot - last.boot;
+    const std::chrono::milliseconds wallStep = now.moment - last.moment;
+    if (couldNotAct)
+        showMissedAlarms(last.moment, now.moment);
+    else if (std::chrono::abs(wallStep - ran) <= kTickSlack)
+        soundSkippedAlarms(last.face, now);
+    // Otherwise the wall clock was set: nothing of the time it stepped over sounds late.
+}
+
+void Form3::showMissedAlarms(base::Instant from, base::Instant to)
+{
+    using std::chrono::minutes;
+    const auto present = std::chrono::floor<minutes>(to);
+    auto minute = std::chrono::floor<minutes>(std::max(from, to - kLatestMissedAlarm)) + minutes(1);
+    for (; minute < present; minute += minutes(1)) {
+        const base::TimeOfDay face = state_.services.clock.at(minute);
+        if (const int n = alarmDue(face.hour, face.minute, minute); n != 0) {
+            qCDebug(logEngine, "alarm %d of %02d:%02d shown late: the clock could not act", n,
+                    face.hour, face.minute);
+            alarmFired_[n] = minute;
+            showAlarmBox(n, lateAlarmText(state_.alarms[n], state_.settings.langue));
+        }
+    }
+}
+
+void Form3::soundSkippedAlarms(const base::TimeOfDay& last, const Look& now)
+{
+    const int from = minuteOfDay(last);
+    const int step = (minuteOfDay(now.face) - from + kMinutesADay) % kMinutesADay;
+    // A step back (the repeated hour, a clock set back) or a zone changed for another far
+    // away skips nothing.
+    if (step > std::chrono::minutes(kLongestZoneStep).count())
+        return;
+    for (int k = 1; k < step; ++k) {
+        const int minute = (from + k) % kMinutesADay;
+        if (const int n = alarmDue(minute / 60, minute % 60, now.moment); n != 0)
+            alarmomo(n);
+    }
+}
+
+void Form3::takeMinute()
+{
+    // Read anew, as the chimes are: after a long stop question the minute has moved on.
+    soundedMinute_ = std::chrono::floor<std::chrono::minutes>(heardLook().moment);
+}
+
+void Form3::armTimer1(std::chrono::milliseconds gap, Next next)
 {
     const auto steadyNow = std::chrono::steady_clock::now();
+    const base::Clock& clock = state_.services.clock;
     const std::chrono::milliseconds ahead = lookAhead();
-    const std::chrono::milliseconds heard = base::sinceMidnight(state_.services.clock.now())
-        + ahead;
-    const std::chrono::milliseconds wanted = heard + gap;
-    const std::chrono::milliseconds aligned = (wanted + kTickGrid - std::chrono::milliseconds(1))
-        / kTickGrid * kTickGrid;
-    Timer1.start(interval, steadyNow + ahead + (aligned - heard), ahead);
+    const base::Instant heard = clock.instant() + ahead;
+    const base::Instant earliest = heard + gap;
+    base::Instant moment = ceilTo(earliest, kTickGrid);
+    int interval = kPollInterval;
+    if (next == Next::Due) {
+        // Every minute's second 0, the only moment a chime or an alarm can be due, and the
+        // moments put-off alarms wait for. A minute is the longest wait: on the clock since
+        // boot it drifts from a wall clock NTP slews by half a millisecond a second at most.
+        moment = ceilTo(earliest, std::chrono::minutes(1));
+        for (const std::optional<base::Instant>& until : snoozedUntil_) {
+            if (until && *until >= earliest && *until < moment)
+                moment = *until;
+        }
+        interval = static_cast<int>((moment - heard).count());
+    }
+    lookBootBefore_ = nextLookBoot_;
+    nextLookBoot_ = clock.sinceBoot() + ahead + (moment - heard);
+    Timer1.start(interval, steadyNow + ahead + (moment - heard), ahead);
 }
 
 std::chrono::milliseconds Form3::lookAhead() const { return state_.services.sound.lookAhead(); }
 
-base::TimeOfDay Form3::heardNow() const
+Form3::Look Form3::heardLook() const
 {
     using namespace std::chrono_literals;
+    const base::Clock& clock = state_.services.clock;
+    const std::chrono::milliseconds ahead = lookAhead() + 500ms;
     // To the nearest second: a tick served a little early or late decides for its own.
-    base::TimeOfDay heard = base::advanced(state_.services.clock.now(), lookAhead() + 500ms);
-    heard.millisecond = 0;
-    return heard;
+    const base::Instant moment = std::chrono::floor<std::chrono::seconds>(clock.instant() + ahead);
+    return {moment, clock.at(moment), clock.sinceBoot() + ahead};
 }
 
-int Form3::skippedMinute(const base::TimeOfDay& now)
-{
-    const int began = std::exchange(waitBegan_, -1);
-    if (began < 0)
-        return -1;
-    constexpr int kMinutesADay = 24 * 60;
-    // Only the one minute the wait can step over: after a longer pause (a machine asleep)
-    // nothing sounds late.
-    if ((now.hour * 60 + now.minute - began + kMinutesADay) % kMinutesADay != 2)
-        return -1;
-    return (began + 1) % kMinutesADay;
-}
+base::TimeOfDay Form3::heardNow() const { return heardLook().face; }
 
 bool Form3::chimeMaySound()
 {
@@ -184,10 +268,16 @@ bool Form3::chimeMaySound()
 void Form3::alarmomo(int lequel)
 {
     const startup::Alarm& alarm = state_.alarms[lequel];
+    alarmFired_[lequel] = heardLook().moment;
     tintalexDEMI(alarm.son);
     announce(alarm.nom);
-    if (alarm.message == 0)
-        return;
+    if (alarm.message != 0)
+        showAlarmBox(lequel, alarm.nom);
+}
+
+void Form3::showAlarmBox(int lequel, const std::string& text)
+{
+    const startup::Alarm& alarm = state_.alarms[lequel];
     // Plain digits, no leading zero: 07:05 reads "7:5".
     const std::string title = "HORLOBRONZIX  " + std::to_string(alarm.heure) + ":"
         + std::to_string(alarm.minute);
@@ -197,8 +287,8 @@ void Form3::alarmomo(int lequel)
     alarmBoxOpen_[lequel] = true;
     QPointer<Form3> self(this);
     state_.services.messageBox.open(
-        alarm.nom, classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL | classic::MB_SNOOZE,
-        title, [self, lequel](int answer) {
+        text, classic::MB_ICONEXCLAMATION | classic::MB_SYSTEMMODAL | classic::MB_SNOOZE, title,
+        [self, lequel](int answer) {
             if (!self)
                 return;
             self->alarmBoxOpen_[lequel] = false;
@@ -209,18 +299,16 @@ void Form3::alarmomo(int lequel)
 
 void Form3::snooze(int lequel)
 {
-    snoozedUntil_[lequel] = (secondOfDay(state_.services.clock.now()) + kSnoozeSeconds)
-        % kSecondsADay;
+    snoozedUntil_[lequel] = std::chrono::floor<std::chrono::seconds>(state_.services.clock.instant()
+                                                                     + kSnooze);
+    rearm();
 }
 
-int Form3::takeDueSnooze(const base::TimeOfDay& now)
+int Form3::takeDueSnooze(base::Instant now)
 {
     for (int n = 1; n <= startup::kAlarmCount; ++n) {
-        const int until = snoozedUntil_[n];
-        // Due from its second on; the half day after it tells a time gone by from one to come.
-        if (until >= 0
-            && (secondOfDay(now) - until + kSecondsADay) % kSecondsADay < kSecondsADay / 2) {
-            snoozedUntil_[n] = -1;
+        if (snoozedUntil_[n] && now >= *snoozedUntil_[n]) {
+            snoozedUntil_[n].reset();
             return n;
         }
     }

@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$(dirname "$(realpath "$0")") python3 - "$bin" "$tools" "$work" <<'PY'
 import glob, os, subprocess, sys, time
 
-from engine_home import Engine, end, engine_home
+from engine_home import Engine, end, engine_home, wait_until
 from notification_bus import bus_with_notifications, invoke, records
 
 bin_dir, tools, work = sys.argv[1:4]
@@ -33,16 +33,6 @@ results, unjudged = [], []
 def check(what, ok, detail=""):
     print(f"{what}: {detail}: {'ok' if ok else 'FAIL'}")
     results.append(ok)
-
-
-def wait_until(predicate, limit):
-    began = time.monotonic()
-    while time.monotonic() - began < limit:
-        found = predicate()
-        if found:
-            return found
-        time.sleep(0.02)
-    return None
 
 
 def notifications(record, summary):

@@ -77,6 +77,17 @@ class Engine:
                      f"{self.said()}")
 
 
+def wait_until(predicate, limit):
+    """What predicate returns once it is true, within limit seconds; None after."""
+    began = time.monotonic()
+    while time.monotonic() - began < limit:
+        found = predicate()
+        if found:
+            return found
+        time.sleep(0.02)
+    return None
+
+
 def played(raw, engine, silent_for=None, limit=60):
     """What the engine's stream wrote to raw. SDL's disk driver writes one mixed buffer at a
     time while the stream is open, silence included: once the file has not grown for 1.5 s,

@@ -34,6 +34,14 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
+    // A new engine, as after a restart: nothing of the last one's minutes is remembered.
+    void restartEngine()
+    {
+        state.forms.unload(startup::FormId::Form3);
+        EngineTest::TearDown();
+        state.forms.load(startup::FormId::Form3);
+    }
+
     engine::Form3& engine() { return *state.forms.find<engine::Form3>(startup::FormId::Form3); }
 
     void loadAlarms(const std::string& keys) { testenv::loadAlarms(state.alarms, keys); }

@@ -1,12 +1,12 @@
 #include "engine_fixture.h"
 
 #include "base/program.h"
+#include "startup/language.h"
 
 #include <functional>
 #include <tuple>
 
 using engine::kPollInterval;
-using engine::kSuppressionInterval;
 using Sounds = std::vector<std::string>;
 
 TEST_F(EngineTest, LoadMakesTheProgramFolderCurrentAndStartsPolling)
@@ -24,7 +24,6 @@ struct ChimeCase {
     int cardemis;
     int carquarts;
     Sounds expected;
-    int interval;
 };
 
 TEST_F(EngineTest, HalfAndQuarterChimesFollowTheirSwitches)
@@ -32,63 +31,65 @@ TEST_F(EngineTest, HalfAndQuarterChimesFollowTheirSwitches)
     state.settings.sondemis = "demi.wav";
     state.settings.sonquarts = "quart.wav";
     const std::vector<ChimeCase> cases = {
-        {30, 1, 0, {"wave:demi.wav"}, kSuppressionInterval},
-        {30, 1, 1, {"wave:demi.wav"}, kSuppressionInterval}, // 30 is no quarter
-        {30, 0, 1, {}, kPollInterval},
-        {15, 0, 1, {"wave:quart.wav"}, kSuppressionInterval},
-        {45, 0, 1, {"wave:quart.wav"}, kSuppressionInterval},
-        {45, 1, 0, {}, kPollInterval},
-        {15, 2, 2, {}, kPollInterval}, // only 1 switches a chime on
-        {10, 1, 1, {}, kPollInterval},
+        {30, 1, 0, {"wave:demi.wav"}},
+        {30, 1, 1, {"wave:demi.wav"}}, // 30 is no quarter
+        {30, 0, 1, {}},
+        {15, 0, 1, {"wave:quart.wav"}},
+        {45, 0, 1, {"wave:quart.wav"}},
+        {45, 1, 0, {}},
+        {15, 2, 2, {}}, // only 1 switches a chime on
+        {10, 1, 1, {}},
     };
     for (const ChimeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "minute " << c.minute << " cardemis " << c.cardemis
                                         << " carquarts " << c.carquarts);
         program.sound.calls.clear();
-        engine().Timer1.setInterval(kPollInterval);
+        restartEngine();
         state.settings.cardemis = static_cast<std::int16_t>(c.cardemis);
         state.settings.carquarts = static_cast<std::int16_t>(c.carquarts);
         program.clock.set(9, c.minute, 1);
         engine().Timer1_Timer();
         EXPECT_EQ(sounds(), c.expected);
-        EXPECT_EQ(engine().Timer1.interval(), c.interval);
+        // A tick later in the minute sounds nothing more.
+        program.clock.set(9, c.minute, 31);
+        engine().Timer1_Timer();
+        EXPECT_EQ(sounds(), c.expected);
     }
 }
 
-TEST_F(EngineTest, FullHourSuppressesWhateverTheHourMode)
+TEST_F(EngineTest, FullHourTakesItsMinuteWhateverTheHourMode)
 {
     for (int mode : {0, 1, 2, 3, -1}) {
         SCOPED_TRACE(mode);
-        engine().Timer1.setInterval(kPollInterval);
+        restartEngine();
         engine().Timer2.setInterval(0);
         state.settings.carheures = static_cast<std::int16_t>(mode);
         program.clock.set(8, 0, 1);
         engine().Timer1_Timer();
-        EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
         EXPECT_EQ(engine().Timer2.ticking(), mode == 0 || mode == 2);
+        // Strokes switched on later in the minute do not strike it late.
+        engine().Timer2.setInterval(0);
+        state.settings.carheures = 0;
+        program.clock.set(8, 0, 41);
+        engine().Timer1_Timer();
+        EXPECT_FALSE(engine().Timer2.ticking());
     }
 }
 
-TEST_F(EngineTest, SuppressionWaitRestartsAndThePollingTickChecksAtOnce)
+TEST_F(EngineTest, TheMinuteThatSoundedSoundsOnceAndTheNextOneOnItsSecondZero)
 {
+    loadAlarms("HeureAlarm1=10\nMinuteAlarm1=16\nActifAlarm1=1\nSonAlarm1=tea.wav\n");
     state.settings.carquarts = 1;
-    program.clock.set(10, 15, 0);
-    engine().Timer1_Timer();
-    ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
-    // The wait counts from the moment it was set.
-    EXPECT_GT(engine().Timer1.remainingTime(), kSuppressionInterval - 1000);
-
-    program.clock.set(10, 16, 5);
-    engine().Timer1_Timer();
-    EXPECT_EQ(engine().Timer1.interval(), kPollInterval);
+    for (int second : {0, 2, 30, 58}) {
+        program.clock.set(10, 15, second);
+        engine().Timer1_Timer();
+    }
     EXPECT_EQ(sounds(), Sounds{"beep"});
-
-    // A wait that ends in a chime minute sounds on that very tick and waits again.
-    engine().Timer1.setInterval(kSuppressionInterval);
-    program.clock.set(10, 45, 3);
+    EXPECT_EQ(engine().Timer1.interval(), kPollInterval);
+    // The alarm in the minute after a chime is not held back.
+    program.clock.set(10, 16, 0);
     engine().Timer1_Timer();
-    EXPECT_EQ(sounds(), (Sounds{"beep", "beep"}));
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+    EXPECT_EQ(sounds(), (Sounds{"beep", "wave:tea.wav"}));
 }
 
 TEST_F(EngineTest, SwitchedOffEngineDoesNothingAtAll)
@@ -97,7 +98,6 @@ TEST_F(EngineTest, SwitchedOffEngineDoesNothingAtAll)
     state.settings.actifs = 1;
     state.settings.cardemis = 1;
     program.keys.down = {classic::VK_F11, classic::VK_CONTROL};
-    engine().Timer1.setInterval(kSuppressionInterval);
     for (int minute : {0, 30}) {
         program.clock.set(7, minute, 0);
         engine().Timer1_Timer();
@@ -106,8 +106,6 @@ TEST_F(EngineTest, SwitchedOffEngineDoesNothingAtAll)
     EXPECT_TRUE(program.box.shown.empty());
     EXPECT_TRUE(program.keys.queried.empty());
     EXPECT_FALSE(engine().Timer2.ticking());
-    // Not even the wait is reset.
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
 }
 
 TEST_F(EngineTest, AlarmPlaysItsSoundAndShowsItsNameUnderItsTime)
@@ -139,7 +137,6 @@ TEST_F(EngineTest, AlarmPlaysItsSoundAndShowsItsNameUnderItsTime)
     EXPECT_EQ(program.box.shown[1].title, "HORLOBRONZIX  13:7");
     EXPECT_EQ(program.box.shown[2].text, "");
     EXPECT_EQ(program.box.shown[2].title, "HORLOBRONZIX  14:20");
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
 }
 
 TEST_F(EngineTest, FirstMatchingAlarmWinsOverLaterAlarmsAndTheChimes)
@@ -156,7 +153,6 @@ TEST_F(EngineTest, FirstMatchingAlarmWinsOverLaterAlarmsAndTheChimes)
     for (int minute : {0, 30, 45}) {
         program.clock.set(9, minute, 0);
         engine().Timer1_Timer();
-        EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     }
     EXPECT_EQ(sounds(), (Sounds{"wave:three.wav", "wave:half.wav", "wave:quarter.wav"}));
     // The alarm on the full hour replaced the chime: no strokes follow.
@@ -219,12 +215,11 @@ TEST_F(EngineTest, StopQuestionAnsweredNoCarriesOnWithTheSnapshotForAlarms)
 
     // While the chimes look at the minute in which they run.
     program.sound.calls.clear();
-    engine().Timer1.setInterval(kPollInterval);
+    restartEngine();
     program.clock.set(7, 59, 58);
     engine().Timer1_Timer();
     EXPECT_EQ(sounds(), Sounds{"mci:close sequence"});
     EXPECT_TRUE(engine().Timer2.ticking());
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
     EXPECT_EQ(welcomeShown, 0);
 }
@@ -274,7 +269,6 @@ TEST_F(EngineTest, AnUnansweredAlarmBoxLetsTheDayGoOn)
     program.box.answerOldest(classic::IDOK);
     program.box.answerOldest(classic::IDOK);
     EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     EXPECT_EQ(welcomeShown, 0);
 }
 
@@ -284,7 +278,8 @@ TEST_F(EngineTest, AnAlarmWhoseBoxStillWaitsSoundsButOpensNoSecondBox)
                "SonAlarm4=pills.wav\n");
     program.box.leaveOpen = true;
     // The same minute comes again (the next day, or the clock set back) before anyone answered.
-    for (int round = 0; round < 2; ++round) {
+    for (int day = 0; day < 2; ++day) {
+        program.clock.day = day;
         program.clock.set(8, 0, 10);
         engine().Timer1_Timer();
     }
@@ -293,6 +288,7 @@ TEST_F(EngineTest, AnAlarmWhoseBoxStillWaitsSoundsButOpensNoSecondBox)
 
     // Once it is answered, the alarm's next firing opens a box again.
     program.box.answerOldest(classic::IDOK);
+    program.clock.day = 2;
     engine().Timer1_Timer();
     EXPECT_EQ(program.box.shown.size(), 2u);
 }
@@ -336,12 +332,11 @@ TEST_F(EngineTest, AStopRequestAsksAtOnceWhateverTheEngineIsDoing)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> states{
         {"paused", [this] { state.settings.actifs = 1; }},
-        {"inside the wait after a sound",
+        {"in a minute that sounded",
          [this] {
              state.settings.cardemis = 1;
              program.clock.set(9, 30, 0);
              engine().Timer1_Timer();
-             ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
          }},
         {"in quiet hours",
          [this] {
@@ -391,50 +386,97 @@ TEST_F(EngineTest, PressedStopKeysAskAtOnceExceptWhilePaused)
     EXPECT_TRUE(state.forms.isLoaded(startup::FormId::Form3));
 }
 
-struct SkippedMinuteCase {
+struct BetweenTicksCase {
     const char* why;
-    std::tuple<int, int, int> firstTick; // after the half-hour sounded at 9:30:s
-    Sounds heard; // on that tick and the next
+    bool firstTick; // whether the engine looked at 9:30:50, when the half hour sounded
+    std::tuple<int, int, int, int> nextTick; // day, hour, minute, second
+    std::chrono::seconds wallSetForward; // in between, beside the time that ran
+    Sounds heard;
+    std::vector<std::pair<std::string, std::string>> boxes; // time in the title, text
 };
 
-TEST_F(EngineTest, AnAlarmInTheMinuteTheWaitSteppedOverSoundsOnceAtTheFirstTickAfterIt)
+TEST_F(EngineTest, TheAlarmsOfMinutesTheClockSleptThroughShowLateOnceUnlessTheClockWasSet)
 {
+    using namespace std::chrono_literals;
     loadAlarms("NomAlarm2=tea\nHeureAlarm2=9\nMinuteAlarm2=31\nActifAlarm2=1\nMessageAlarm2=1\n"
                "SonAlarm2=tea.wav\n"
                "HeureAlarm3=9\nMinuteAlarm3=32\nActifAlarm3=1\nSonAlarm3=next.wav\n");
     state.settings.cardemis = 1;
     state.settings.sondemis = "demi.wav";
-    const std::vector<SkippedMinuteCase> cases = {
-        // Begun at 9:30:56, the wait ends at 9:32:01: 9:31 had no tick. Its alarm comes first,
-        // the present minute's alarm on the tick after.
-        {"stepped over", {9, 32, 1}, {"wave:demi.wav", "wave:tea.wav", "wave:next.wav"}},
-        // Begun at 9:30:20, the wait ends inside 9:31, which its own tick examines.
-        {"not stepped over", {9, 31, 25}, {"wave:demi.wav", "wave:tea.wav", "wave:next.wav"}},
-        // A machine asleep for minutes: nothing it slept through sounds late.
-        {"asleep", {9, 40, 3}, {"wave:demi.wav"}},
+    const std::string late = "Late: this alarm was due at ";
+    const std::string why = ", while the clock could not sound it.";
+    const std::vector<BetweenTicksCase> cases = {
+        // Stopped or asleep from 9:30:50: what the clock could not sound is shown late, once
+        // each, without its sound, also an alarm that has no box of its own.
+        {"asleep",
+         true,
+         {0, 9, 40, 3},
+         0s,
+         {"wave:demi.wav"},
+         {{"9:31", "tea\n\n" + late + "9:31" + why}, {"9:32", late + "9:32" + why}}},
+        // ... but only for the twelve hours before it wakes.
+        {"asleep overnight",
+         true,
+         {0, 21, 31, 30},
+         0s,
+         {"wave:demi.wav"},
+         {{"9:32", late + "9:32" + why}}},
+        {"asleep a day", true, {1, 9, 20, 0}, 0s, {"wave:demi.wav"}, {}},
+        // A wall clock set forward steps over its minutes: nothing sounds or shows late.
+        {"clock set forward", true, {0, 9, 40, 3}, 550s, {"wave:demi.wav"}, {}},
+        // A clock started after the alarms' minutes has nothing to show for them.
+        {"started later", false, {0, 9, 40, 3}, 0s, {}, {}},
     };
-    for (const SkippedMinuteCase& c : cases) {
+    for (const BetweenTicksCase& c : cases) {
         SCOPED_TRACE(c.why);
+        state.forms.unload(startup::FormId::Form3);
+        TearDown();
+        program.clock = {};
+        state.forms.load(startup::FormId::Form3);
         program.sound.calls.clear();
         program.box.shown.clear();
-        engine().Timer1.setInterval(kPollInterval);
-        program.clock.set(9, 30, 50);
-        engine().Timer1_Timer();
-        ASSERT_EQ(engine().Timer1.interval(), kSuppressionInterval);
-        auto [h, m, s] = c.firstTick;
+        if (c.firstTick) {
+            program.clock.set(9, 30, 50);
+            engine().Timer1_Timer();
+        }
+        auto [d, h, m, s] = c.nextTick;
+        program.clock.day = d;
         program.clock.set(h, m, s);
+        program.clock.setForward = c.wallSetForward;
         engine().Timer1_Timer();
-        const int next = s + (engine().Timer1.interval() + 999) / 1000;
-        program.clock.set(h, m + next / 60, next % 60);
+        program.clock.set(h, m, s + 2); // woken, the clock shows each once
         engine().Timer1_Timer();
         EXPECT_EQ(sounds(), c.heard);
-        const bool teaShown = !program.box.shown.empty();
-        EXPECT_EQ(teaShown, c.heard.size() > 1);
-        EXPECT_LE(program.box.shown.size(), 1u);
-        if (teaShown) { // under its own time, not the time it came
-            EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  9:31");
-        }
+        // Each under its own time, not the time it came.
+        std::vector<std::pair<std::string, std::string>> boxes;
+        for (const auto& box : program.box.shown)
+            boxes.emplace_back(box.title.substr(std::string("HORLOBRONZIX  ").size()), box.text);
+        EXPECT_EQ(boxes, c.boxes);
     }
+}
+
+TEST_F(EngineTest, ALateAlarmSaysSoInTheWindowsLanguage)
+{
+    loadAlarms("NomAlarm1=Thé\nHeureAlarm1=7\nMinuteAlarm1=5\nActifAlarm1=1\nMessageAlarm1=1\n");
+    program.box.leaveOpen = true;
+    state.settings.langue = startup::kLangueFrench;
+    program.clock.set(7, 4, 58);
+    engine().Timer1_Timer();
+    program.clock.set(7, 20, 0);
+    engine().Timer1_Timer();
+    ASSERT_EQ(program.box.shown.size(), 1u);
+    EXPECT_EQ(program.box.shown[0].text,
+              "Thé\n\nEn retard : cette alarme était prévue à 7:05, "
+              "quand l'horloge ne pouvait pas la faire sonner.");
+    EXPECT_EQ(program.box.shown[0].title, "HORLOBRONZIX  7:5");
+    EXPECT_TRUE(sounds().empty());
+    // Still unanswered the next day, when the clock slept over its minute again: one box.
+    program.clock.day = 1;
+    program.clock.set(7, 0, 0);
+    engine().Timer1_Timer();
+    program.clock.set(7, 30, 0);
+    engine().Timer1_Timer();
+    EXPECT_EQ(program.box.shown.size(), 1u);
 }
 
 TEST_F(EngineTest, AnAlarmPutOffFromItsBoxFiresAgainTenMinutesLaterAsOftenAsItIsPutOff)
@@ -445,14 +487,14 @@ TEST_F(EngineTest, AnAlarmPutOffFromItsBoxFiresAgainTenMinutesLaterAsOftenAsItIs
     // Each box is answered on the tick that opened it: put off twice, over midnight too, each
     // time ten minutes from the answer; then answered OK, and it stays quiet.
     const struct {
-        int h, m, s;
+        int day, h, m, s;
         int answer; // to the box the tick opened; 0: none opened
-    } ticks[] = {{23, 52, 30, classic::IDSNOOZE}, {0, 2, 29, 0},
-                 {0, 2, 31, classic::IDSNOOZE},   {0, 12, 30, 0},
-                 {0, 12, 32, classic::IDOK},      {0, 22, 40, 0}};
+    } ticks[] = {{0, 23, 52, 30, classic::IDSNOOZE}, {1, 0, 2, 29, 0},
+                 {1, 0, 2, 31, classic::IDSNOOZE},   {1, 0, 12, 30, 0},
+                 {1, 0, 12, 32, classic::IDOK},      {1, 0, 22, 40, 0}};
     for (const auto& tick : ticks) {
+        program.clock.day = tick.day;
         program.clock.set(tick.h, tick.m, tick.s);
-        engine().Timer1.setInterval(kPollInterval);
         engine().Timer1_Timer();
         ASSERT_EQ(program.box.waiting.size(), tick.answer != 0 ? 1u : 0u)
             << tick.h << ":" << tick.m;

@@ -2,7 +2,6 @@
 #include "engine_fixture.h"
 
 using engine::kPollInterval;
-using engine::kSuppressionInterval;
 using Sounds = std::vector<std::string>;
 
 namespace {
@@ -91,21 +90,26 @@ TEST_F(EngineTest, QuietTimesSilenceEveryChimeButTakeItsMinute)
         state.settings.sonheures = "heure.wav";
         for (const auto& [hour, minute] : {std::pair{23, 0}, {23, 15}, {0, 30}, {6, 45}, {22, 0}}) {
             SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << hour << ":" << minute);
-            engine().Timer1.setInterval(kPollInterval);
+            restartEngine();
             program.clock.set(hour, minute, 1);
             engine().Timer1_Timer();
             EXPECT_TRUE(runStrokes().empty());
-            EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
+            // Its minute is taken: the end of quiet hours does not make it sound late.
+            program.clock.set(hour, minute, 31);
+            state.settings.calmedebut = startup::kNoHour;
+            engine().Timer1_Timer();
+            EXPECT_TRUE(runStrokes().empty());
+            state.settings.calmedebut = 22;
         }
     }
     // Out of the span everything sounds as before.
     state.settings.carheures = 0;
-    engine().Timer1.setInterval(kPollInterval);
+    restartEngine();
     program.clock.set(7, 0, 1);
     engine().Timer1_Timer();
     EXPECT_EQ(runStrokes(), Sounds(7, "wave:cloche1.wav"));
     program.sound.calls.clear();
-    engine().Timer1.setInterval(kPollInterval);
+    restartEngine();
     program.clock.set(21, 45, 1);
     engine().Timer1_Timer();
     EXPECT_EQ(sounds(), Sounds{"wave:quart.wav"});
@@ -124,7 +128,6 @@ TEST_F(EngineTest, AlarmsFireInQuietTimes)
     EXPECT_EQ(sounds(), Sounds{"wave:wake.wav"});
     ASSERT_EQ(program.box.shown.size(), 1u);
     EXPECT_EQ(program.box.shown[0].text, "Wake");
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
     EXPECT_EQ(program.doNotDisturb.asked, 0);
 }
 
@@ -142,11 +145,10 @@ TEST_F(EngineTest, DesktopQuietIsAskedOnlyWhenAChimeIsDue)
     engine().Timer1_Timer();
     EXPECT_TRUE(runStrokes().empty());
     EXPECT_EQ(program.doNotDisturb.asked, 1);
-    EXPECT_EQ(engine().Timer1.interval(), kSuppressionInterval);
 
     // The desktop lets go: the next chime sounds, the skipped one never does.
     program.doNotDisturb.on = false;
-    engine().Timer1.setInterval(kPollInterval);
+    restartEngine();
     program.clock.set(8, 1, 7);
     engine().Timer1_Timer();
     EXPECT_TRUE(runStrokes().empty());

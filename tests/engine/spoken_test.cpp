@@ -55,7 +55,7 @@ TEST_F(SpokenTest, TheWordsFollowTheLastStrokeOrTheChimesSound)
         Sounds expected = c.chime;
         expected.push_back(c.words);
         EXPECT_EQ(chimeAt(c.hour, c.minute), expected);
-        engine().Timer1.setInterval(engine::kPollInterval);
+        restartEngine();
     }
 }
 
@@ -74,16 +74,16 @@ TEST_F(SpokenTest, SilentChimesAndTheSettingOffSayNothing)
 {
     program.doNotDisturb.on = true;
     EXPECT_TRUE(chimeAt(14, 0).empty());
-    engine().Timer1.setInterval(engine::kPollInterval);
+    restartEngine();
     EXPECT_TRUE(chimeAt(14, 30).empty());
     program.doNotDisturb.on = false;
 
     for (const std::int16_t annonce : {std::int16_t{0}, std::int16_t{2}}) {
         SCOPED_TRACE(annonce);
         state.settings.annonce = annonce;
-        engine().Timer1.setInterval(engine::kPollInterval);
+        restartEngine();
         EXPECT_EQ(chimeAt(14, 0), Sounds(2, "wave:cloche1.wav"));
-        engine().Timer1.setInterval(engine::kPollInterval);
+        restartEngine();
         EXPECT_EQ(chimeAt(14, 15), Sounds{"beep"});
     }
 }
@@ -95,11 +95,11 @@ TEST_F(SpokenTest, AnAlarmSaysItsNameAfterItsSound)
                "NomAlarm2=\nHeureAlarm2=8\nMinuteAlarm2=10\nActifAlarm2=1\nSonAlarm2=beep\n");
     state.settings.langue = 1;
     EXPECT_EQ(chimeAt(8, 5), (Sounds{"wave:alarm.wav", "speak:fr:Médicaments"}));
-    engine().Timer1.setInterval(engine::kPollInterval);
+    restartEngine();
     EXPECT_EQ(chimeAt(8, 10), Sounds{"beep"}) << "no name, nothing to say";
 
     state.settings.annonce = 0;
-    engine().Timer1.setInterval(engine::kPollInterval);
+    restartEngine();
     EXPECT_EQ(chimeAt(8, 5), Sounds{"wave:alarm.wav"});
 }
 

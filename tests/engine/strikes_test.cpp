@@ -35,7 +35,7 @@ TEST_F(EngineTest, StrikesTheHourOnATwelveHourDial)
             EXPECT_EQ(runStrokes(), Sounds(strokes, stroke));
             EXPECT_EQ(engine().Timer2.interval(), 0);
             EXPECT_FALSE(engine().Timer2.ticking());
-            engine().Timer1.setInterval(engine::kPollInterval);
+            restartEngine();
         }
     }
 }
@@ -138,6 +138,32 @@ INSTANTIATE_TEST_SUITE_P(Engine, TickPhase,
                                                      1900}),
                          [](const auto& info) { return std::string(info.param.description); });
 
+TEST_F(EngineTest, KeysThatNeedNoPollingLetTheEngineSleepUntilTheNextMinuteOrPutOffAlarm)
+{
+    loadAlarms("NomAlarm1=tea\nHeureAlarm1=10\nMinuteAlarm1=20\nActifAlarm1=1\nMessageAlarm1=1\n");
+    program.keys.onlyPolled = false;
+    program.sound.ahead = std::chrono::milliseconds(300);
+    program.box.leaveOpen = true;
+    program.clock.set(10, 20, 13);
+    program.clock.time.millisecond = 250;
+    engine().Timer1_Timer();
+    // To the look-ahead before 10:21:00.
+    EXPECT_NEAR(engine().Timer1.remainingTime(), 46450, 5);
+    // Put off at 10:20:40.5: it fires again at 10:30:40, the moment the engine wakes for.
+    program.clock.set(10, 20, 40);
+    program.clock.time.millisecond = 500;
+    program.box.answerOldest(classic::IDSNOOZE);
+    program.clock.set(10, 29, 59);
+    engine().Timer1_Timer();
+    EXPECT_NEAR(engine().Timer1.remainingTime(), 40700, 5);
+    // Its own tick fires it and sleeps on to the next minute.
+    program.clock.set(10, 30, 39);
+    program.clock.time.millisecond = 700;
+    engine().Timer1_Timer();
+    EXPECT_EQ(program.box.shown.size(), 2u);
+    EXPECT_NEAR(engine().Timer1.remainingTime(), 20000, 5);
+}
+
 TEST_F(EngineTest, StrokesAreMeantForWholeIntervalsAfterTheHourAndAskedALookAheadBefore)
 {
     using namespace std::chrono_literals;
@@ -152,9 +178,9 @@ TEST_F(EngineTest, StrokesAreMeantForWholeIntervalsAfterTheHourAndAskedALookAhea
         const base::DueMoment tick(hour);
         engine().Timer1_Timer();
     }
-    // The wait after the hour ends on the tick for 13:01:06, the first even second after it.
-    EXPECT_EQ(engine().Timer1.interval(), engine::kSuppressionInterval);
-    EXPECT_NEAR(engine().Timer1.remainingTime(), 66000, 5);
+    // The next tick stands for 13:00:02, the next even second.
+    EXPECT_EQ(engine().Timer1.interval(), engine::kPollInterval);
+    EXPECT_NEAR(engine().Timer1.remainingTime(), 2000, 5);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sounds().empty(); }, 2000));
     const Clock::time_point ran = Clock::now();

@@ -12,16 +12,43 @@
 
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace fakes {
 
+// Shows `time` on day `day`, in a zone with neither offset nor summer time; or, with `moment`
+// set, stands at that moment and shows it in the process's zone (TZ) as the system's clock
+// does. The running time since boot moves with the wall clock but for `setForward`, the steps
+// the wall clock was set by.
 class FakeClock final : public base::Clock {
 public:
     base::TimeOfDay time;
-    base::TimeOfDay now() const override { return time; }
+    int day = 0;
+    std::optional<base::Instant> moment;
+    std::chrono::milliseconds setForward{};
+
+    base::Instant instant() const override
+    {
+        if (moment)
+            return *moment;
+        return base::Instant(std::chrono::days(day) + base::sinceMidnight(time));
+    }
+    base::TimeOfDay at(base::Instant when) const override
+    {
+        static const base::SystemClock system;
+        if (moment)
+            return system.at(when);
+        const auto days = std::chrono::floor<std::chrono::days>(when.time_since_epoch());
+        const int weekday = static_cast<int>(((time.weekday + days.count() - day) % 7 + 7) % 7);
+        return base::advanced({0, 0, 0, weekday, 0}, when.time_since_epoch() - days);
+    }
+    std::chrono::milliseconds sinceBoot() const override
+    {
+        return instant().time_since_epoch() - setForward;
+    }
     void set(int h, int m, int s = 0, int weekday = 1) { time = {h, m, s, weekday}; }
 };
 
@@ -41,6 +68,8 @@ class FakeKeys final : public classic::KeyState {
 public:
     std::set<int> down;
     std::vector<int> queried;
+    bool onlyPolled = true; // the presses reach the engine only when it asks
+    bool polled() const override { return onlyPolled; }
     std::int16_t GetAsyncKeyState(int vk) override
     {
         queried.push_back(vk);
