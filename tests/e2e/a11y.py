@@ -4,6 +4,7 @@ mouse presses, sent with xdotool. The caller runs a display with a window manage
 and the accessibility bus (tests/e2e/a11y_*.sh)."""
 
 import os
+import re
 import subprocess
 import time
 
@@ -231,3 +232,58 @@ def table(rows):
             for what in s[kind]:
                 lines.append(f"    {kind}: {what}")
     return "\n".join(lines)
+
+
+class Orca:
+    """What Orca says, read from its debug log (a11y_orca_start), one utterance a line."""
+
+    def __init__(self, log):
+        self.log = log
+
+    def spoken(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return [m.group(1) for m in
+                        re.finditer(r"SPEECH OUTPUT: '(.*?)'(?:[{ ]|$)", f.read(), re.M)]
+        except FileNotFoundError:
+            return []
+
+    def wait_ready(self, timeout=60):
+        """Waits for Orca's welcome; returns how many lines it has said."""
+        deadline = time.time() + timeout
+        while time.time() < deadline and not self.spoken():
+            time.sleep(0.5)
+        if not self.spoken():
+            raise SystemExit("FAIL: Orca said nothing at all (see orca.log)")
+        return len(self.spoken())
+
+    def _read(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def moment(self, pattern):
+        """When Orca logged its first line matching pattern, in seconds of its day, or None."""
+        for m in re.finditer(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*)$", self._read(), re.M):
+            if re.search(pattern, m.group(4)):
+                return int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
+        return None
+
+    def heard(self, pattern, since, timeout=40):
+        """Waits until a line said after the first `since` matches pattern; the seconds it
+        took, or None."""
+        began = time.time()
+        while time.time() - began < timeout:
+            if any(re.search(pattern, line) for line in self.spoken()[since:]):
+                return time.time() - began
+            # Orca's log reaches the file in blocks: a key that does nothing makes it write on.
+            keys("shift")
+            time.sleep(0.2)
+        return None
+
+    def wait_spoken(self, pattern, since, timeout=40):
+        if self.heard(pattern, since, timeout) is None:
+            raise SystemExit(f"FAIL: Orca never said /{pattern}/; it said:\n"
+                             + "\n".join(self.spoken()[since:]))
