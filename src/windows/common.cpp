@@ -29,6 +29,7 @@
 #include <QStyle>
 
 #include <cmath>
+#include <memory>
 
 namespace windows {
 
@@ -389,11 +390,24 @@ void CaptionTable::addDescription(QWidget* control, Caption description)
 
 void CaptionTable::addListCaption(QComboBox* list, Caption caption)
 {
-    auto* label = new QLabel(QString::fromUtf8(caption.french), list->parentWidget());
+    auto* label = new QLabel(list->parentWidget());
     label->setObjectName(list->objectName() + QStringLiteral("Caption"));
     label->setGeometry(list->x(), list->y(), 0, 0);
     LinkCaption(*label, *list);
-    add(label, caption);
+    // A screen reader says the linked label in place of the list's own name: the label says both.
+    auto words = std::make_shared<QString>(QString::fromUtf8(caption.french));
+    const auto tell = [label, list, words] {
+        const QString item = list->currentText();
+        label->setText(item.isEmpty() ? *words : *words + QStringLiteral(", ") + item);
+    };
+    tell();
+    QObject::connect(list, &QComboBox::currentIndexChanged, label, tell);
+    add(
+        [words, tell](const QString& text) {
+            *words = text;
+            tell();
+        },
+        caption);
 }
 
 void NameControl(QWidget& control, const QString& name) { control.setAccessibleName(name); }

@@ -219,9 +219,9 @@ public:
     void addName(QWidget* control, Caption name);
     void addDescription(QWidget* control, Caption description);
     // Qt on Linux names a drop-down list after its current item and tells what the list is
-    // only through a label linked to it. A list captioned by a button, or by nothing on the
-    // screen, gets such a label of its own, without size, so nothing shows that the design
-    // did not have.
+    // only through a label linked to it. A list gets such a label of its own, without size, so
+    // nothing shows that the design did not have; it says the caption and the current item
+    // ("Quiet hours, from, 22:00").
     void addListCaption(QComboBox* list, Caption caption);
     // Sets every caption in the language langue names; false, with nothing changed, for a
     // value that names none.

@@ -64,7 +64,6 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
     Label4 = addLabel(*Frame2, "Label4", 4080, 360, 495, 255, QStringLiteral("à"),
                       Qt::AlignHCenter);
     Combo2 = addHourList(*Frame2, "Combo2", 4680, 300);
-    LinkCaption(*Label4, *Combo2);
     Check5 = addCheck(*Frame2, "Check5", 240, 690, 6615, 255,
                       QStringLiteral("Calme toute la journée le samedi et le dimanche"));
     Check6 = addCheck(*Frame2, "Check6", 240, 990, 6615, 255,
@@ -123,7 +122,9 @@ void QuietSection::addCaptions(CaptionTable& captions)
                  {"Quiet and volume :", "Calme et volume :"});
     captions.add(Check4, kQuietFrom);
     captions.addListCaption(Combo1, kQuietFrom);
-    captions.add(Label4, {"to", "à"});
+    constexpr Caption kTo{"to", "à"};
+    captions.add(Label4, kTo);
+    captions.addListCaption(Combo2, kTo);
     captions.add(Check5,
                  {"Quiet all day on Saturdays and Sundays",
                   "Calme toute la journée le samedi et le dimanche"});

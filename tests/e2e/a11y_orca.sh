@@ -44,7 +44,8 @@ try:
     # its option button share a caption: the role tells them apart).
     fields = [("Every hour play the following sound :", "text"),
               ("Every half-hour play the following sound :", "text"),
-              ("Quiet hours, from", "combo box"), ("to", "combo box"), ("Volume :", "slider")]
+              ("Quiet hours, from, 22:00", "combo box"), ("to, 07:00", "combo box"),
+              ("Volume :", "slider")]
     missing = [f"{caption} ({role})" for caption, role in fields
                if not any(re.search(rf"(^|\W){re.escape(caption)}\W.*\b{role}\b", line)
                           for line in walked)]

@@ -115,19 +115,19 @@ TEST_F(Configuration, ScreenReadersHearTheHourlyOptionsAsOneGroupAndEachFieldByI
          {NameCase{0,
                    {"Every hour play the following sound :",
                     "Every half-hour play the following sound :",
-                    "Every quarter play the following sound :", "Quiet hours, from", "to",
-                    "Volume :"}},
+                    "Every quarter play the following sound :", "Quiet hours, from, 22:00",
+                    "to, 07:00", "Volume :"}},
           NameCase{1,
                    {"Toutes les heures, jouer le son suivant :",
                     "Toutes les demi-heures, jouer le son suivant :",
-                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de", "à",
-                    "Volume :"}},
+                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de, 22:00",
+                    "à, 07:00", "Volume :"}},
           // A language the settings do not name: the design's French.
           NameCase{7,
                    {"Toutes les heures, jouer le son suivant :",
                     "Toutes les demi-heures, jouer le son suivant :",
-                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de", "à",
-                    "Volume :"}}}) {
+                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de, 22:00",
+                    "à, 07:00", "Volume :"}}}) {
         state.settings.langue = c.langue;
         open();
         for (std::size_t i = 0; i < std::size(fields); ++i)
@@ -138,8 +138,10 @@ TEST_F(Configuration, ScreenReadersHearTheHourlyOptionsAsOneGroupAndEachFieldByI
         state.forms.unload(FormId::Form1);
     }
     open();
-    EXPECT_TRUE(
-        accessible::labelledBy(child<QWidget>(*form, "Combo2"), child<QLabel>(*form, "Label4")));
+    // An hour list's caption follows its hour.
+    auto& to = child<QComboBox>(*form, "Combo2");
+    to.setCurrentIndex(8);
+    EXPECT_EQ(accessible::called(to), "à, 08:00");
     EXPECT_TRUE(
         accessible::labelledBy(child<QWidget>(*form, "Slider1"), child<QLabel>(*form, "Label5")));
     auto& picture = child<QLabel>(*form, "Picture1");
