@@ -58,6 +58,12 @@ const char* const kDeleteQuestion = "Supprimer l'alarme / Delete the alarm ?";
 
 // What a screen reader calls the controls that have no caption of their own; %1 is the alarm.
 constexpr Caption kNameField{"Alarm %1: name", "Alarme %1 : nom"};
+// The captions beside the other fields are symbols ("H      M", "Snd :") and hold no alarm
+// number: the fields are named in full instead of by them.
+constexpr Caption kHourField{"Alarm %1, hour", "Alarme %1, heure"};
+constexpr Caption kMinuteField{"Alarm %1, minute", "Alarme %1, minute"};
+constexpr Caption kSoundField{"Alarm %1, sound", "Alarme %1, son"};
+constexpr Caption kAlarmsShown{"Alarms %1 to %2 shown", "Alarmes %1 à %2 affichées"};
 
 } // namespace
 
@@ -148,8 +154,6 @@ void Form6::buildFrame(int i)
 
     f.SonAlarme = addControl<QLineEdit>(frame, element("SonAlarme", i), 3360, 480, 2775, 285);
     f.SonAlarme->setReadOnly(true);
-    LinkCaption(*f.Label4, *f.HFeld);
-    LinkCaption(*f.Label5, *f.SonAlarme);
 
     f.Command1 = addButton(frame, element("Command1", i), 6360, 360, 855, 255, {});
     f.Command2 = addButton(frame, element("Command2", i), 6360, 600, 855, 255, {});
@@ -163,16 +167,12 @@ void Form6::buildCaptions()
     captions_.add(Label1, {"Daily alarms", "Alarmes quotidiennes"});
     captions_.add(Command3, {"Close", "Fermer"});
     captions_.addListCaption(Combo1, {"Named alarms", "Alarmes nommées"});
-    captions_.addName(VScroll1, {"Alarms shown", "Alarmes affichées"});
     for (Frame& f : frames_) {
         captions_.add(f.Affich, {"Display a message-box", "Afficher un message"});
         captions_.add(f.ActifAlarme, {"Active alarme", "Alarme active"});
         captions_.add(f.Label5, {"Snd :", "Son :"});
         captions_.add(f.Command1, {"Modify", "Modifier"});
         captions_.add(f.Command2, {"Restore", "Restaurer"});
-        captions_.addName(f.HFeld, {"hour", "heure"});
-        captions_.addName(f.MFeld, {"minute", "minute"});
-        captions_.addName(f.SonAlarme, {"sound", "son"});
     }
     // The window was designed with the French texts; only its title waits for a language.
     captions_.apply(kLangueFrench);
@@ -237,7 +237,11 @@ void Form6::Restauration(int lequel)
     frame.ActifAlarme->setChecked(alarm.actif == startup::kTrue);
     setFieldBytes(*frame.SonAlarme, alarm.son);
     frame.frame->setTitle(QStringLiteral("#%1").arg(k));
-    NameControl(*frame.NomAlarme, QString::fromUtf8(kNameField.in(state_.settings.langue)).arg(k));
+    for (const auto& [field, name] : {std::pair<QLineEdit*, Caption>{frame.NomAlarme, kNameField},
+                                      {frame.HFeld, kHourField},
+                                      {frame.MFeld, kMinuteField},
+                                      {frame.SonAlarme, kSoundField}})
+        NameControl(*field, QString::fromUtf8(name.in(state_.settings.langue)).arg(k));
     const QColor colour = bgr(AlarmColour(k));
     for (QWidget* w : {static_cast<QWidget*>(frame.frame), static_cast<QWidget*>(frame.Affich),
                        static_cast<QWidget*>(frame.ActifAlarme)})
@@ -250,6 +254,10 @@ void Form6::RefreshFrames()
         frameAlarms_[i] = FrameAlarm(VScroll1->value(), i);
     for (int lequel = 1; lequel <= kFrameCount; ++lequel)
         Restauration(lequel);
+    NameControl(*VScroll1,
+                QString::fromUtf8(kAlarmsShown.in(state_.settings.langue))
+                    .arg(frameAlarms_.front())
+                    .arg(frameAlarms_.back()));
 }
 
 void Form6::FillAlarmList()

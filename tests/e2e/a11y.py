@@ -171,6 +171,12 @@ def labels_of(obj):
     return found
 
 
+def symbolic(text):
+    """A caption or name of letters and abbreviations alone ("H      M", "Snd :", "#1"): no word
+    a person would hear as telling what a field is."""
+    return not any(len(word) > 3 for word in re.findall(r"[^\W\d_]+", text))
+
+
 def stands_beside(caption, field):
     """A caption just left of the field on its row, or just above it, starting where it starts."""
     cx, cy, cw, ch = extents(caption)
@@ -179,6 +185,13 @@ def stands_beside(caption, field):
     left = fx - 24 <= cx + cw <= fx + 4 and row
     above = abs(cx - fx) <= 4 and fy - 10 <= cy + ch <= fy + 8
     return left or above
+
+
+def gap(caption, field):
+    """How far the caption's end stands from the field's start, across or down."""
+    cx, cy, cw, ch = extents(caption)
+    fx, fy, _, _ = extents(field)
+    return min(abs(fx - (cx + cw)), abs(fy - (cy + ch)))
 
 
 def survey(win):
@@ -211,11 +224,16 @@ def survey(win):
             # tells what the list is.
             if not linked:
                 unnamed.append(describe(obj))
-        elif not name or borrowed or (role in FIELD_ROLES and name in own_values(obj)):
+        elif not name or borrowed or (role in FIELD_ROLES and (name in own_values(obj)
+                                                              or symbolic(name))):
             unnamed.append(describe(obj))
         if role not in FIELD_ROLES:
             continue
-        beside = [c for c in captions if c is not obj and stands_beside(c, obj)]
+        # The caption is the nearest beside the field; a symbol there ("Snd :") is no caption
+        # to link, and the field's own name says what it is.
+        beside = sorted((c for c in captions if c is not obj and stands_beside(c, obj)),
+                        key=lambda c: gap(c, obj))[:1]
+        beside = [c for c in beside if not symbolic(plain(c.name))]
         if beside and not linked and not any(plain(c.name) == name for c in beside):
             unlinked.append(describe(obj))
     return {"unnamed": unnamed, "unlinked": unlinked, "options": options}
