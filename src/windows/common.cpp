@@ -41,6 +41,8 @@ constexpr int kBorder = 3;
 constexpr int kCaption = 19;
 constexpr int kSmallCaption = 16;
 
+constexpr QColor kHighlight(0x1d, 0x5f, 0x8a);
+
 QSize frameAllowance(bool toolWindow)
 {
     return {2 * kBorder, 2 * kBorder + (toolWindow ? kSmallCaption : kCaption)};
@@ -180,7 +182,12 @@ FormWindow::FormWindow(startup::ProgramState& state, startup::FormId id)
     // The designs put fixed light colours (yellow and green bands, a pale clock face) beside
     // the system's own; under a dark desktop scheme their text and hands would vanish. The
     // style's standard light colours keep every window legible.
-    setPalette(style()->standardPalette());
+    QPalette light = style()->standardPalette();
+    // The style's highlight is too pale for the designs' fixed colours: its focus ring stood
+    // 1.6:1 on the alarms' cyan and white text on it 3.7:1. This blue stands 3:1 on every
+    // background the windows have and carries white text at 6.9:1.
+    light.setColor(QPalette::Highlight, kHighlight);
+    setPalette(light);
     new FocusRing(*this);
 }
 

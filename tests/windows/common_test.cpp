@@ -17,6 +17,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 using startup::FormId;
 using windows::FormWindow;
 
@@ -367,4 +370,35 @@ TEST(FormWindowTest, AFocusRingFollowsTheFocus)
     }
     second->clearFocus();
     EXPECT_FALSE(ring->isVisible());
+}
+
+namespace {
+// WCAG 2.1 contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// The focus ring and a highlighted item stand out on every colour a focusable control is drawn
+// on: the window, fields, the alarm frames and the bands of the designs.
+TEST(FormWindowTest, FocusAndHighlightStandOutOnTheDesignsColours)
+{
+    fakes::FakeProgram program;
+    TestWindow window(program.state);
+    const QColor highlight = window.palette().color(QPalette::Highlight);
+    EXPECT_GE(contrast(window.palette().color(QPalette::HighlightedText), highlight), 4.5);
+    for (const QColor& background :
+         {window.palette().color(QPalette::Window), window.palette().color(QPalette::Base),
+          windows::bgr(0x00FFFF00), windows::bgr(0x00C0FFFF), windows::bgr(0x00C0C000),
+          windows::bgr(0x0000C0C0), windows::bgr(0x00FFFFC0)})
+        EXPECT_GE(contrast(highlight, background), 3.0) << background.name().toStdString();
 }
