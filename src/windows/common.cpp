@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QStyle>
@@ -71,9 +73,7 @@ protected:
             QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0));
     }
 
-private:
-    static constexpr int kWidth = 2;
-
+public:
     void follow(QWidget* focused)
     {
         QWidget* window = parentWidget();
@@ -88,6 +88,9 @@ private:
         raise();
         show();
     }
+
+private:
+    static constexpr int kWidth = 2;
 };
 
 } // namespace
@@ -220,7 +223,55 @@ void FormWindow::showEvent(QShowEvent* event)
     // Just before the window maps: its frame as designed, and no task-bar entry.
     if (!event->spontaneous() && windowHandle())
         desktop::applyFrameHints(*windowHandle(), {closeButton_});
+    if (!event->spontaneous())
+        fitScreen();
     QWidget::showEvent(event);
+}
+
+// A window larger than its screen's room (large text, a small screen) would run off it, fixed in
+// size: its controls go, as they stand, into an area of the room there is, which scrolls, and
+// which Tab scrolls to the control it reaches. Where the program draws its own title bar, the
+// window stays as it is.
+void FormWindow::fitScreen()
+{
+    const QScreen* shownOn = screen();
+    if (scrolled_ || !shownOn || desktop::WindowsDrawOwnTitleBars())
+        return;
+    const QSize design = size();
+    const QSize room = shownOn->availableGeometry().size() - frameAllowance(toolWindow_);
+    if (design.width() <= room.width() && design.height() <= room.height())
+        return;
+    auto* ring = findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> controls = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    scrolled_ = new QScrollArea(this);
+    scrolled_->setObjectName(QStringLiteral("scrolled"));
+    scrolled_->setFrameShape(QFrame::NoFrame);
+    // Made inside the window, so the controls keep their order for Tab as they move into it.
+    auto* content = new QWidget(scrolled_->viewport());
+    content->setFixedSize(design);
+    for (QWidget* control : controls) {
+        if (control->isWindow() || control == ring)
+            continue;
+        const bool hidden = control->isHidden();
+        control->setParent(content);
+        control->setVisible(!hidden);
+    }
+    scrolled_->setWidget(content);
+    for (QScrollBar* bar : {scrolled_->horizontalScrollBar(), scrolled_->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, ring,
+                [ring] { ring->follow(QApplication::focusWidget()); });
+    // A scroll bar takes room across: the other way is kept for it where the screen has it.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize shown = design.boundedTo(room);
+    if (shown.height() < design.height())
+        shown.setWidth(std::min(design.width() + bar, room.width()));
+    if (shown.width() < design.width())
+        shown.setHeight(std::min(design.height() + bar, room.height()));
+    setFixedSize(shown);
+    scrolled_->setGeometry(rect());
+    scrolled_->show();
+    ring->raise();
+    CenterForm(*this);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)

@@ -48,6 +48,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QMenu;
 class QAction;
 
@@ -120,11 +121,14 @@ protected:
 
 private:
     void fixClientSize(QSize client, bool toolWindow, bool closeButton);
+    void fitScreen();
 
     bool toolWindow_ = false;
     bool closeButton_ = true;
     QPushButton* defaultButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    // The window's controls, once the window is larger than the screen has room for.
+    QScrollArea* scrolled_ = nullptr;
 };
 
 // Centres the window on the screen from its outer size (a window larger than the screen

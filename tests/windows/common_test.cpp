@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -401,4 +403,30 @@ TEST(FormWindowTest, FocusAndHighlightStandOutOnTheDesignsColours)
           windows::bgr(0x00FFFF00), windows::bgr(0x00C0FFFF), windows::bgr(0x00C0C000),
           windows::bgr(0x0000C0C0), windows::bgr(0x00FFFFC0)})
         EXPECT_GE(contrast(highlight, background), 3.0) << background.name().toStdString();
+}
+
+// A window taller than the screen keeps to the screen and scrolls inside; Tab keeps its order
+// and brings the control it reaches into view.
+TEST(FormWindowTest, ALargerWindowThanTheScreenScrollsInside)
+{
+    fakes::FakeProgram program;
+    TestWindow window(program.state);
+    auto* first = windows::addButton(window, "first", 120, 120, 1200, 375, "One");
+    auto* last = windows::addButton(window, "last", 120, 40000, 1200, 375, "Two");
+    window.setDesignSize(3000, 41000, false);
+    QWidget::setTabOrder(first, last);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_LE(window.height(), room.height());
+    EXPECT_GE(window.y(), room.top());
+    auto* scrolled = window.findChild<QScrollArea*>("scrolled");
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_TRUE(scrolled->widget()->isAncestorOf(last));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    const QRect shown(last->mapTo(&window, QPoint(0, 0)), last->size());
+    EXPECT_TRUE(window.rect().contains(shown));
 }
