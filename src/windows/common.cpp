@@ -7,6 +7,8 @@
 #include "startup/settings.h"
 #include "version.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -92,6 +94,14 @@ public:
 private:
     static constexpr int kWidth = 2;
 };
+
+// Qt exposes a plain widget as a filler, which a screen reader does not announce as a window: the
+// program's windows are frames.
+QAccessibleInterface* accessibleWindow(const QString&, QObject* object)
+{
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
 
 } // namespace
 
@@ -192,6 +202,8 @@ FormWindow::FormWindow(startup::ProgramState& state, startup::FormId id)
     light.setColor(QPalette::Highlight, kHighlight);
     setPalette(light);
     new FocusRing(*this);
+    static const bool framed = (QAccessible::installFactory(&accessibleWindow), true);
+    (void)framed;
 }
 
 void FormWindow::bringForward()

@@ -2,6 +2,7 @@
 #include "private_env.h"
 #include "windows/common.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -363,6 +364,8 @@ TEST(FormWindowTest, AFocusRingFollowsTheFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto* ring = window.findChild<QWidget*>("focusRing");
     ASSERT_NE(ring, nullptr);
+    // A screen reader announces it as a window (a frame), not as a filler.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
     for (QPushButton* button : {first, second}) {
         button->setFocus();
         EXPECT_TRUE(ring->isVisible());
