@@ -32,6 +32,7 @@ QByteArray element(const char* name, int i)
 
 constexpr int kAffichWidth = 1935;
 constexpr int kActifWidth = 1695;
+constexpr int kSoundFieldLeft = 3360;
 
 // A time field takes two typed characters. The limit holds back typing only: a longer value
 // from a hand-edited file shows whole, so that the frame never claims an hour it does not hold
@@ -152,7 +153,8 @@ void Form6::buildFrame(int i)
     // Over the message box's right end, which a long caption may widen; under the sound field.
     f.Label5 = addLabel(frame, element("Label5", i), 2760, 480, 615, 255, {}, Qt::AlignRight);
 
-    f.SonAlarme = addControl<QLineEdit>(frame, element("SonAlarme", i), 3360, 480, 2775, 285);
+    f.SonAlarme = addControl<QLineEdit>(frame, element("SonAlarme", i), kSoundFieldLeft, 480, 2775,
+                                        285);
     f.SonAlarme->setReadOnly(true);
 
     f.Command1 = addButton(frame, element("Command1", i), 6360, 360, 855, 255, {});
@@ -212,6 +214,15 @@ void Form6::fitCaptions()
     for (Frame& f : frames_) {
         GrowToCaption(*f.Affich, twips(kAffichWidth));
         GrowToCaption(*f.ActifAlarme, twips(kActifWidth));
+        // "Snd :" stands between the message box's caption and the sound field, clear of both:
+        // the field gives up on its left what room they need, its right edge kept.
+        constexpr int kGap = 4;
+        const int snd = f.Label5->sizeHint().width();
+        const int right = f.SonAlarme->geometry().right();
+        const int left = std::max(twips(kSoundFieldLeft),
+                                  f.Affich->x() + f.Affich->sizeHint().width() + kGap + snd + kGap);
+        f.SonAlarme->setGeometry(left, f.SonAlarme->y(), right - left + 1, f.SonAlarme->height());
+        f.Label5->setGeometry(left - kGap - snd, f.Label5->y(), snd, f.Label5->height());
     }
 }
 
