@@ -7,16 +7,17 @@
 #include "windows/fit_caption.h"
 #include "windows/shape.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -206,15 +207,25 @@ void SoundFileList::setFolder(const fs::path& folder)
         auto* item = new QListWidgetItem(toQt(name), this);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
+    // The first file is chosen: the keyboard comes to it, and a file it is on but that is not
+    // chosen would leave a person without sight thinking OK takes it.
+    if (count() > 0)
+        setCurrentRow(0);
 }
 
-// The list gives the keyboard a current file as it comes; a file the keyboard is on and that is
-// not chosen would leave a person without sight thinking OK takes it.
+// A list tells assistive technologies of its current item only as that item changes: coming to
+// the list, a screen reader heard "List with 2 items" and not the file it is on.
 void SoundFileList::focusInEvent(QFocusEvent* event)
 {
     QListWidget::focusInEvent(event);
-    if (selectedItems().isEmpty() && currentItem())
-        currentItem()->setSelected(true);
+    // After the window's own activation, which a screen reader presents first.
+    QTimer::singleShot(0, this, [this] {
+        if (currentRow() < 0 || !hasFocus())
+            return;
+        QAccessibleEvent onItem(this, QAccessible::Focus);
+        onItem.setChild(currentRow());
+        QAccessible::updateAccessibility(&onItem);
+    });
 }
 
 std::string SoundFileList::fileName() const

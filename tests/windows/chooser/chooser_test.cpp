@@ -182,8 +182,8 @@ TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
     }
 }
 
-// From the keyboard alone: the file list the window opens on holds a chosen file once the
-// keyboard is in it, so Return takes that file; Return on a folder opens the folder and nothing
+// From the keyboard alone: the file list the window opens on has its first file chosen, so
+// Return takes that file; Return on a folder opens the folder and nothing
 // more.
 TEST_F(Chooser, TheKeyboardFindsAChosenFileAndEnterOnAFolderOnlyOpensIt)
 {
@@ -266,6 +266,7 @@ TEST_F(Chooser, BeepModeNeedsNoSelection)
 TEST_F(Chooser, FileModeWithoutSelectionAsksForAFileAndPlaysNothing)
 {
     open();
+    files().clearSelection(); // the list opens on its first file, chosen
     press("Command3");
     EXPECT_TRUE(program.sound.calls.empty());
     EXPECT_TRUE(program.box.shown.empty());
