@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -383,6 +384,11 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
                 || key->key() == Qt::Key_Delete)
                 return false;
+            // Selecting and copying type nothing; pasting would, and stays refused.
+            for (QKeySequence::StandardKey editing :
+                 {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Undo})
+                if (key->matches(editing))
+                    return false;
             for (char32_t c : key->text().toUcs4())
                 if (!HourKeyAccepted(c)) {
                     // A refused key says why instead of vanishing.
