@@ -85,14 +85,16 @@ public:
         }
         // Within the window: a control at its edge keeps the ring on its other sides.
         const QRect control(focused->mapTo(window, QPoint(0, 0)), focused->size());
-        setGeometry(control.adjusted(-kWidth - 1, -kWidth - 1, kWidth + 1, kWidth + 1)
+        setGeometry(control
+                        .adjusted(-kFocusRingOutside, -kFocusRingOutside, kFocusRingOutside,
+                                  kFocusRingOutside)
                         .intersected(window->rect()));
         raise();
         show();
     }
 
 private:
-    static constexpr int kWidth = 2;
+    static constexpr int kWidth = kFocusRingOutside - 1;
 };
 
 // Qt exposes a plain widget as a filler, which a screen reader does not announce as a window: the

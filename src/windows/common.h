@@ -131,6 +131,10 @@ private:
     QScrollArea* scrolled_ = nullptr;
 };
 
+// How far the ring around the control with the focus stands outside it: a caption beside a field
+// ends that much before the field, so that the ring does not cover the field.
+inline constexpr int kFocusRingOutside = 3;
+
 // Centres the window on the screen from its outer size (a window larger than the screen
 // gets a negative top or left).
 void CenterForm(QWidget& window);

@@ -143,11 +143,11 @@ void QuietSection::addCaptions(CaptionTable& captions)
 
 void QuietSection::fitCaptions()
 {
-    FitCaption(*Check4, Combo1->x() - Check4->x());
+    FitCaption(*Check4, Combo1->x() - kFocusRingOutside - Check4->x());
     for (QWidget* caption : {static_cast<QWidget*>(Check5), static_cast<QWidget*>(Check6),
                              static_cast<QWidget*>(Check7), static_cast<QWidget*>(Label5)})
         FitCaption(*caption);
-    FitCaption(*Check8, Command8->x() - Check8->x());
+    FitCaption(*Check8, Command8->x() - kFocusRingOutside - Check8->x());
 }
 
 void QuietSection::load(const startup::Settings& s)

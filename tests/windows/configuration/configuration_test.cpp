@@ -406,6 +406,22 @@ TEST_F(Configuration, LanguageCaptionsAndToggle)
     EXPECT_EQ(settingsFile(), "[chimes]\nlangue= 1\n");
 }
 
+// The check boxes captioning a field leave room for the focus ring before it, in both languages.
+TEST_F(Configuration, ACheckBoxsFocusRingStaysOffTheFieldBesideIt)
+{
+    state.settings.cardemis = 1;
+    for (std::int16_t langue : {0, 1}) {
+        state.settings.langue = langue;
+        open();
+        for (const auto& [box, field] : {std::pair{"Check1", "Text2"}, std::pair{"Check2", "Text3"},
+                                         std::pair{"Check4", "Combo1"}})
+            EXPECT_LE(child<QWidget>(*form, box).geometry().right() + windows::kFocusRingOutside,
+                      child<QWidget>(*form, field).x())
+                << box << " langue " << langue;
+        state.forms.unload(FormId::Form1);
+    }
+}
+
 TEST_F(Configuration, OtherLanguageValueKeepsTheDesignCaptions)
 {
     state.settings.langue = 5;
