@@ -45,8 +45,10 @@ def choose_by_menu(field, change, chooser):
 
 
 def bell():
-    # The file list has the focus: typing a name's start selects the file.
-    a11y.wait_focus("Sound files")
+    # The file list has the focus, on its first file: typing a name's start selects the file.
+    deadline = time.time() + 10
+    while a11y.focused().getRoleName() != "list item" and time.time() < deadline:
+        time.sleep(0.2)
     a11y.type_text("cloche")
     a11y.wait_focus("cloche1.wav")
 
