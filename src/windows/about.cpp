@@ -119,8 +119,10 @@ void Form5::buildControls()
     const QPixmap bell(folder + kBellPicture);
     setWindowIcon(QIcon(bell));
 
-    // Made back to front: the drawn items first, the hands over the name, the time over them.
+    // Made back to front: the drawn items first, the hands, then the name, the version and the
+    // time over them, which the hands would otherwise cross out.
     addControl<Face>(*this, "Face", 0, 0, 2880, 2880);
+    hands_ = addControl<Hands>(*this, "Hands", 0, 0, 2880, 2880, clock_);
     auto* Label10 = addLabel(*this, "Label10", 315, 525, 2175, 450, QStringLiteral("Horlobronzix"));
     Label10->setFont(designFont(QStringLiteral("Arial"), 18, true, false, true));
     setTextColour(*Label10, bgr(0x00FFFFFF));
@@ -142,7 +144,6 @@ void Form5::buildControls()
     addLabel(*this, "Label8", 480, 3840, 8295, 495,
              QStringLiteral("Email: <horlobronzix@example.org>"), Qt::AlignHCenter)
         ->setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25, true));
-    hands_ = addControl<Hands>(*this, "Hands", 0, 0, 2880, 2880, clock_);
     Label9 = addLabel(*this, "Label9", 840, 2400, 1095, 255, QStringLiteral("-----"),
                       Qt::AlignHCenter);
 
@@ -151,6 +152,8 @@ void Form5::buildControls()
                             QStringLiteral("Fichier lisezmoi.txt / Readme.txt file"));
     Text1 = addControl<QPlainTextEdit>(*Frame1, "Text1", 120, 240, 6135, 2895);
     Text1->setReadOnly(true);
+    // A caret, so that the keyboard (and a screen reader with it) reads the text line by line.
+    Text1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setFont(designFont(QStringLiteral("Courier New"), 8.25));
     Text1->setPlainText(QStringLiteral("Text1"));

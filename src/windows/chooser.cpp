@@ -7,14 +7,17 @@
 #include "windows/fit_caption.h"
 #include "windows/shape.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStorageInfo>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 #include <optional>
@@ -31,6 +34,8 @@ namespace fs = std::filesystem;
 
 // File names end in these, in any case: Linux sound files are mostly named in lower case.
 const std::vector<std::string> kSoundExtensions = {".wav", ".mid"};
+
+constexpr Caption kFolders{"Folders", "Dossiers"};
 
 // A place the drive list offers: where a person browses for sounds.
 struct Place {
@@ -129,6 +134,14 @@ FolderList::FolderList(QWidget* parent) : QTreeWidget(parent)
             [this](QTreeWidgetItem* item, int) { setPath(pathOf(item->data(0, Qt::UserRole))); });
 }
 
+void FolderList::keyPressEvent(QKeyEvent* event)
+{
+    QTreeWidget::keyPressEvent(event);
+    // Enter opens the folder, and only that: it does not go on to press the window's OK.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        event->accept();
+}
+
 bool FolderList::setPath(const fs::path& folder)
 {
     std::error_code ec;
@@ -194,6 +207,25 @@ void SoundFileList::setFolder(const fs::path& folder)
         auto* item = new QListWidgetItem(toQt(name), this);
         item->setData(Qt::UserRole, QByteArray::fromStdString(name));
     }
+    // The first file is chosen: the keyboard comes to it, and a file it is on but that is not
+    // chosen would leave a person without sight thinking OK takes it.
+    if (count() > 0)
+        setCurrentRow(0);
+}
+
+// A list tells assistive technologies of its current item only as that item changes: coming to
+// the list, a screen reader heard "List with 2 items" and not the file it is on.
+void SoundFileList::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    // After the window's own activation, which a screen reader presents first.
+    QTimer::singleShot(0, this, [this] {
+        if (currentRow() < 0 || !hasFocus())
+            return;
+        QAccessibleEvent onItem(this, QAccessible::Focus);
+        onItem.setChild(currentRow());
+        QAccessible::updateAccessibility(&onItem);
+    });
 }
 
 std::string SoundFileList::fileName() const
@@ -243,7 +275,7 @@ void Form2::buildCaptions()
     captions_.add([this](const QString& title) { setWindowTitle(title); },
                   {"Choose your sound-file...", "Choisissez votre fichier son..."});
     captions_.addListCaption(Drive1, {"Places", "Emplacements"});
-    captions_.addName(Dir1, {"Folders", "Dossiers"});
+    captions_.add([this](const QString& text) { Dir1->setHeaderLabel(text); }, kFolders);
     captions_.addName(File1, {"Sound files", "Fichiers son"});
     captions_.add(Option1[0], {"Sound-&file WAV/MID", "&Fichier son WAV/MID"});
     captions_.add(Option1[1], {"System &Beep", "&Beep système normal"});
@@ -253,7 +285,10 @@ void Form2::buildCaptions()
 
 void Form2::connectHandlers()
 {
-    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] { Drive1_Change(); });
+    connect(Drive1, &QComboBox::currentIndexChanged, this, [this] {
+        if (!followingFolder_)
+            Drive1_Change();
+    });
     Dir1->onChange = [this] { Dir1_Change(); };
     for (QRadioButton* option : Option1)
         onOptionClick(*option, [this] { Option1_Click(); });
@@ -279,6 +314,7 @@ void Form2::loadSteps()
 void Form2::MettreEnLangue()
 {
     captions_.apply(state_.settings.langue);
+    nameFolders();
     for (QRadioButton* option : Option1)
         FitCaption(*option);
 }
@@ -297,6 +333,18 @@ void Form2::Dir1_Change()
 {
     File1->setFolder(Dir1->path());
     showPlaceOf(Dir1->path());
+    nameFolders();
+}
+
+// A screen reader hears the folder list by its name as it comes to it: the name says which
+// folder it shows.
+void Form2::nameFolders()
+{
+    const QString folders = QString::fromUtf8(kFolders.in(state_.settings.langue));
+    NameControl(*Dir1,
+                Dir1->path().empty()
+                    ? folders
+                    : folders + QStringLiteral(", ") + toQt(Dir1->path().native()));
 }
 
 // The drive list names the place that holds the folder list's folder, as the folder moves.
@@ -311,8 +359,10 @@ void Form2::showPlaceOf(const fs::path& folder)
             bestLength = place.native().size();
         }
     }
-    const QSignalBlocker quiet(Drive1);
+    // Not blocked: what the list tells a screen reader follows it too.
+    followingFolder_ = true;
     Drive1->setCurrentIndex(best);
+    followingFolder_ = false;
 }
 
 void Form2::Option1_Click()

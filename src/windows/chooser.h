@@ -27,6 +27,9 @@ public:
     bool setPath(const std::filesystem::path& folder);
     std::function<void()> onChange;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     std::filesystem::path path_;
 };
@@ -40,6 +43,9 @@ public:
     void setFolder(const std::filesystem::path& folder);
     // The selected file's name alone as the file system holds it, or the empty text.
     std::string fileName() const;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     std::vector<std::string> extensions_;
@@ -69,6 +75,7 @@ private:
     std::string chosenPath() const;
     void deliver(const std::string& result);
     void showPlaceOf(const std::filesystem::path& folder);
+    void nameFolders();
 
     QComboBox* Drive1;
     FolderList* Dir1;
@@ -78,6 +85,8 @@ private:
     QPushButton* Command2;
     QPushButton* Command3;
     CaptionTable captions_;
+    // The drive list is moving to the place of the folder shown, not to a place chosen.
+    bool followingFolder_ = false;
 };
 
 } // namespace windows

@@ -7,6 +7,8 @@
 #include "startup/settings.h"
 #include "version.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,11 +26,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QStringDecoder>
 #include <QStyle>
 
 #include <cmath>
+#include <memory>
 
 namespace windows {
 
@@ -39,6 +44,8 @@ namespace {
 constexpr int kBorder = 3;
 constexpr int kCaption = 19;
 constexpr int kSmallCaption = 16;
+
+constexpr QColor kHighlight(0x1d, 0x5f, 0x8a);
 
 QSize frameAllowance(bool toolWindow)
 {
@@ -68,9 +75,7 @@ protected:
             QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0));
     }
 
-private:
-    static constexpr int kWidth = 2;
-
+public:
     void follow(QWidget* focused)
     {
         QWidget* window = parentWidget();
@@ -80,12 +85,25 @@ private:
         }
         // Within the window: a control at its edge keeps the ring on its other sides.
         const QRect control(focused->mapTo(window, QPoint(0, 0)), focused->size());
-        setGeometry(control.adjusted(-kWidth - 1, -kWidth - 1, kWidth + 1, kWidth + 1)
+        setGeometry(control
+                        .adjusted(-kFocusRingOutside, -kFocusRingOutside, kFocusRingOutside,
+                                  kFocusRingOutside)
                         .intersected(window->rect()));
         raise();
         show();
     }
+
+private:
+    static constexpr int kWidth = kFocusRingOutside - 1;
 };
+
+// Qt exposes a plain widget as a filler, which a screen reader does not announce as a window: the
+// program's windows are frames.
+QAccessibleInterface* accessibleWindow(const QString&, QObject* object)
+{
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window ? new QAccessibleWidget(window, QAccessible::Window) : nullptr;
+}
 
 } // namespace
 
@@ -179,8 +197,15 @@ FormWindow::FormWindow(startup::ProgramState& state, startup::FormId id)
     // The designs put fixed light colours (yellow and green bands, a pale clock face) beside
     // the system's own; under a dark desktop scheme their text and hands would vanish. The
     // style's standard light colours keep every window legible.
-    setPalette(style()->standardPalette());
+    QPalette light = style()->standardPalette();
+    // The style's highlight is too pale for the designs' fixed colours: its focus ring stood
+    // 1.6:1 on the alarms' cyan and white text on it 3.7:1. This blue stands 3:1 on every
+    // background the windows have and carries white text at 6.9:1.
+    light.setColor(QPalette::Highlight, kHighlight);
+    setPalette(light);
     new FocusRing(*this);
+    static const bool framed = (QAccessible::installFactory(&accessibleWindow), true);
+    (void)framed;
 }
 
 void FormWindow::bringForward()
@@ -212,7 +237,55 @@ void FormWindow::showEvent(QShowEvent* event)
     // Just before the window maps: its frame as designed, and no task-bar entry.
     if (!event->spontaneous() && windowHandle())
         desktop::applyFrameHints(*windowHandle(), {closeButton_});
+    if (!event->spontaneous())
+        fitScreen();
     QWidget::showEvent(event);
+}
+
+// A window larger than its screen's room (large text, a small screen) would run off it, fixed in
+// size: its controls go, as they stand, into an area of the room there is, which scrolls, and
+// which Tab scrolls to the control it reaches. Where the program draws its own title bar, the
+// window stays as it is.
+void FormWindow::fitScreen()
+{
+    const QScreen* shownOn = screen();
+    if (scrolled_ || !shownOn || desktop::WindowsDrawOwnTitleBars())
+        return;
+    const QSize design = size();
+    const QSize room = shownOn->availableGeometry().size() - frameAllowance(toolWindow_);
+    if (design.width() <= room.width() && design.height() <= room.height())
+        return;
+    auto* ring = findChild<FocusRing*>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<QWidget*> controls = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    scrolled_ = new QScrollArea(this);
+    scrolled_->setObjectName(QStringLiteral("scrolled"));
+    scrolled_->setFrameShape(QFrame::NoFrame);
+    // Made inside the window, so the controls keep their order for Tab as they move into it.
+    auto* content = new QWidget(scrolled_->viewport());
+    content->setFixedSize(design);
+    for (QWidget* control : controls) {
+        if (control->isWindow() || control == ring)
+            continue;
+        const bool hidden = control->isHidden();
+        control->setParent(content);
+        control->setVisible(!hidden);
+    }
+    scrolled_->setWidget(content);
+    for (QScrollBar* bar : {scrolled_->horizontalScrollBar(), scrolled_->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, ring,
+                [ring] { ring->follow(QApplication::focusWidget()); });
+    // A scroll bar takes room across: the other way is kept for it where the screen has it.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize shown = design.boundedTo(room);
+    if (shown.height() < design.height())
+        shown.setWidth(std::min(design.width() + bar, room.width()));
+    if (shown.width() < design.width())
+        shown.setHeight(std::min(design.height() + bar, room.height()));
+    setFixedSize(shown);
+    scrolled_->setGeometry(rect());
+    scrolled_->show();
+    ring->raise();
+    CenterForm(*this);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* event)
@@ -389,11 +462,24 @@ void CaptionTable::addDescription(QWidget* control, Caption description)
 
 void CaptionTable::addListCaption(QComboBox* list, Caption caption)
 {
-    auto* label = new QLabel(QString::fromUtf8(caption.french), list->parentWidget());
+    auto* label = new QLabel(list->parentWidget());
     label->setObjectName(list->objectName() + QStringLiteral("Caption"));
     label->setGeometry(list->x(), list->y(), 0, 0);
     LinkCaption(*label, *list);
-    add(label, caption);
+    // A screen reader says the linked label in place of the list's own name: the label says both.
+    auto words = std::make_shared<QString>(QString::fromUtf8(caption.french));
+    const auto tell = [label, list, words] {
+        const QString item = list->currentText();
+        label->setText(item.isEmpty() ? *words : *words + QStringLiteral(", ") + item);
+    };
+    tell();
+    QObject::connect(list, &QComboBox::currentIndexChanged, label, tell);
+    add(
+        [words, tell](const QString& text) {
+            *words = text;
+            tell();
+        },
+        caption);
 }
 
 void NameControl(QWidget& control, const QString& name) { control.setAccessibleName(name); }

@@ -48,6 +48,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QMenu;
 class QAction;
 
@@ -120,12 +121,19 @@ protected:
 
 private:
     void fixClientSize(QSize client, bool toolWindow, bool closeButton);
+    void fitScreen();
 
     bool toolWindow_ = false;
     bool closeButton_ = true;
     QPushButton* defaultButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    // The window's controls, once the window is larger than the screen has room for.
+    QScrollArea* scrolled_ = nullptr;
 };
+
+// How far the ring around the control with the focus stands outside it: a caption beside a field
+// ends that much before the field, so that the ring does not cover the field.
+inline constexpr int kFocusRingOutside = 3;
 
 // Centres the window on the screen from its outer size (a window larger than the screen
 // gets a negative top or left).
@@ -219,9 +227,9 @@ public:
     void addName(QWidget* control, Caption name);
     void addDescription(QWidget* control, Caption description);
     // Qt on Linux names a drop-down list after its current item and tells what the list is
-    // only through a label linked to it. A list captioned by a button, or by nothing on the
-    // screen, gets such a label of its own, without size, so nothing shows that the design
-    // did not have.
+    // only through a label linked to it. A list gets such a label of its own, without size, so
+    // nothing shows that the design did not have; it says the caption and the current item
+    // ("Quiet hours, from, 22:00").
     void addListCaption(QComboBox* list, Caption caption);
     // Sets every caption in the language langue names; false, with nothing changed, for a
     // value that names none.

@@ -230,8 +230,8 @@ void Form1::fitCaptions()
         FitCaption(*caption);
     for (QRadioButton* option : Option1)
         FitCaption(*option);
-    FitCaption(*Check1, Text2->x() - Check1->x());
-    FitCaption(*Check2, Text3->x() - Check2->x());
+    FitCaption(*Check1, Text2->x() - kFocusRingOutside - Check1->x());
+    FitCaption(*Check2, Text3->x() - kFocusRingOutside - Check2->x());
 }
 
 void Form1::unloadSteps()

@@ -9,6 +9,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -31,6 +32,7 @@ QByteArray element(const char* name, int i)
 
 constexpr int kAffichWidth = 1935;
 constexpr int kActifWidth = 1695;
+constexpr int kSoundFieldLeft = 3360;
 
 // A time field takes two typed characters. The limit holds back typing only: a longer value
 // from a hand-edited file shows whole, so that the frame never claims an hour it does not hold
@@ -63,6 +65,12 @@ const char* const kDeleteQuestion = "Supprimer l'alarme / Delete the alarm ?";
 
 // What a screen reader calls the controls that have no caption of their own; %1 is the alarm.
 constexpr Caption kNameField{"Alarm %1: name", "Alarme %1 : nom"};
+// The captions beside the other fields are symbols ("H      M", "Snd :") and hold no alarm
+// number: the fields are named in full instead of by them.
+constexpr Caption kHourField{"Alarm %1, hour", "Alarme %1, heure"};
+constexpr Caption kMinuteField{"Alarm %1, minute", "Alarme %1, minute"};
+constexpr Caption kSoundField{"Alarm %1, sound", "Alarme %1, son"};
+constexpr Caption kAlarmsShown{"Alarms %1 to %2 shown", "Alarmes %1 à %2 affichées"};
 
 constexpr Caption kActifAlarme{"Active alarme", "Alarme active"};
 // The help line after a save of an alarm whose box is not ticked; %1 is the box's caption.
@@ -157,10 +165,9 @@ void Form6::buildFrame(int i)
     // Over the message box's right end, which a long caption may widen; under the sound field.
     f.Label5 = addLabel(frame, element("Label5", i), 2760, 480, 615, 255, {}, Qt::AlignRight);
 
-    f.SonAlarme = addControl<QLineEdit>(frame, element("SonAlarme", i), 3360, 480, 2775, 285);
+    f.SonAlarme = addControl<QLineEdit>(frame, element("SonAlarme", i), kSoundFieldLeft, 480, 2775,
+                                        285);
     f.SonAlarme->setReadOnly(true);
-    LinkCaption(*f.Label4, *f.HFeld);
-    LinkCaption(*f.Label5, *f.SonAlarme);
 
     f.Command1 = addButton(frame, element("Command1", i), 6360, 360, 855, 255, {});
     f.Command2 = addButton(frame, element("Command2", i), 6360, 600, 855, 255, {});
@@ -174,16 +181,12 @@ void Form6::buildCaptions()
     captions_.add(Label1, {"Daily alarms", "Alarmes quotidiennes"});
     captions_.add(Command3, {"Close", "Fermer"});
     captions_.addListCaption(Combo1, {"Named alarms", "Alarmes nommées"});
-    captions_.addName(VScroll1, {"Alarms shown", "Alarmes affichées"});
     for (Frame& f : frames_) {
         captions_.add(f.Affich, {"Display a message-box", "Afficher un message"});
         captions_.add(f.ActifAlarme, kActifAlarme);
         captions_.add(f.Label5, {"Snd :", "Son :"});
         captions_.add(f.Command1, {"Modify", "Modifier"});
         captions_.add(f.Command2, {"Restore", "Restaurer"});
-        captions_.addName(f.HFeld, {"hour", "heure"});
-        captions_.addName(f.MFeld, {"minute", "minute"});
-        captions_.addName(f.SonAlarme, {"sound", "son"});
     }
     // The window was designed with the French texts; only its title waits for a language.
     captions_.apply(kLangueFrench);
@@ -224,6 +227,15 @@ void Form6::fitCaptions()
     for (Frame& f : frames_) {
         GrowToCaption(*f.Affich, twips(kAffichWidth));
         GrowToCaption(*f.ActifAlarme, twips(kActifWidth));
+        // "Snd :" stands between the message box's caption and the sound field, clear of both:
+        // the field gives up on its left what room they need, its right edge kept.
+        constexpr int kGap = 4;
+        const int snd = f.Label5->sizeHint().width();
+        const int right = f.SonAlarme->geometry().right();
+        const int left = std::max(twips(kSoundFieldLeft),
+                                  f.Affich->x() + f.Affich->sizeHint().width() + kGap + snd + kGap);
+        f.SonAlarme->setGeometry(left, f.SonAlarme->y(), right - left + 1, f.SonAlarme->height());
+        f.Label5->setGeometry(left - kGap - snd, f.Label5->y(), snd, f.Label5->height());
     }
 }
 
@@ -251,7 +263,11 @@ void Form6::Restauration(int lequel)
     frame.ActifAlarme->setChecked(alarm.actif == startup::kTrue);
     setFieldBytes(*frame.SonAlarme, alarm.son);
     frame.frame->setTitle(QStringLiteral("#%1").arg(k));
-    NameControl(*frame.NomAlarme, QString::fromUtf8(kNameField.in(state_.settings.langue)).arg(k));
+    for (const auto& [field, name] : {std::pair<QLineEdit*, Caption>{frame.NomAlarme, kNameField},
+                                      {frame.HFeld, kHourField},
+                                      {frame.MFeld, kMinuteField},
+                                      {frame.SonAlarme, kSoundField}})
+        NameControl(*field, QString::fromUtf8(name.in(state_.settings.langue)).arg(k));
     const QColor colour = bgr(AlarmColour(k));
     for (QWidget* w : {static_cast<QWidget*>(frame.frame), static_cast<QWidget*>(frame.Affich),
                        static_cast<QWidget*>(frame.ActifAlarme)})
@@ -264,6 +280,10 @@ void Form6::RefreshFrames()
         frameAlarms_[i] = FrameAlarm(VScroll1->value(), i);
     for (int lequel = 1; lequel <= kFrameCount; ++lequel)
         Restauration(lequel);
+    NameControl(*VScroll1,
+                QString::fromUtf8(kAlarmsShown.in(state_.settings.langue))
+                    .arg(frameAlarms_.front())
+                    .arg(frameAlarms_.back()));
 }
 
 void Form6::FillAlarmList()
@@ -379,6 +399,11 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
             if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
                 || key->key() == Qt::Key_Delete)
                 return false;
+            // Selecting and copying type nothing; pasting would, and stays refused.
+            for (QKeySequence::StandardKey editing :
+                 {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Undo})
+                if (key->matches(editing))
+                    return false;
             for (char32_t c : key->text().toUcs4())
                 if (!HourKeyAccepted(c)) {
                     // A refused key says why instead of vanishing.

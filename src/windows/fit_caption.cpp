@@ -49,6 +49,10 @@ void FitCaption(QWidget& control, int width)
 {
     if (width < 0)
         width = control.width();
+    // A control given less room than it spans ends there: what surrounds it (the focus ring)
+    // stays off its neighbour.
+    if (width < control.width())
+        control.resize(width, control.height());
     QVariant design = control.property(kDesignPixels);
     if (!design.isValid()) {
         design = control.font().pixelSize();

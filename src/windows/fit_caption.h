@@ -6,8 +6,9 @@ class QWidget;
 
 namespace windows {
 
-// Makes a one-line caption fit the width it has (its own width when none is given) by taking
-// its font down a pixel at a time, to no less than three quarters of the design size. The
+// Makes a one-line caption fit the width it has (its own width when none is given; a control
+// wider than the width given is narrowed to it) by taking its font down a pixel at a time, to no
+// less than three quarters of the design size. The
 // designs were measured with a narrower face than the one rendered here, and a caption cut
 // off in the middle of a word reads wrong. Call it again after every change of text.
 void FitCaption(QWidget& control, int width = -1);

@@ -61,7 +61,6 @@ QuietSection::QuietSection(QWidget& window, startup::ProgramState& state, int to
     Label4 = addLabel(*Frame2, "Label4", 4080, 360, 495, 255, QStringLiteral("à"),
                       Qt::AlignHCenter);
     Combo2 = addHourList(*Frame2, "Combo2", 4680, 300);
-    LinkCaption(*Label4, *Combo2);
     Check5 = addCheck(*Frame2, "Check5", 240, 690, 6615, 255,
                       QStringLiteral("Calme toute la journée le samedi et le dimanche"));
     Check6 = addCheck(*Frame2, "Check6", 240, 990, 6615, 255,
@@ -120,7 +119,9 @@ void QuietSection::addCaptions(CaptionTable& captions)
                  {"Quiet and volume :", "Calme et volume :"});
     captions.add(Check4, kQuietFrom);
     captions.addListCaption(Combo1, kQuietFrom);
-    captions.add(Label4, {"to", "à"});
+    constexpr Caption kTo{"to", "à"};
+    captions.add(Label4, kTo);
+    captions.addListCaption(Combo2, kTo);
     captions.add(Check5,
                  {"Quiet all day on Saturdays and Sundays",
                   "Calme toute la journée le samedi et le dimanche"});
@@ -139,11 +140,11 @@ void QuietSection::addCaptions(CaptionTable& captions)
 
 void QuietSection::fitCaptions()
 {
-    FitCaption(*Check4, Combo1->x() - Check4->x());
+    FitCaption(*Check4, Combo1->x() - kFocusRingOutside - Check4->x());
     for (QWidget* caption : {static_cast<QWidget*>(Check5), static_cast<QWidget*>(Check6),
                              static_cast<QWidget*>(Check7), static_cast<QWidget*>(Label5)})
         FitCaption(*caption);
-    FitCaption(*Check8, Command8->x() - Check8->x());
+    FitCaption(*Check8, Command8->x() - kFocusRingOutside - Check8->x());
 }
 
 void QuietSection::load(const startup::Settings& s)

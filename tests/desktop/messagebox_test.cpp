@@ -1,5 +1,6 @@
 #include "desktop/messagebox_qt.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -107,4 +108,24 @@ TEST(UnbiddenBoxTest, IsWideEnoughForItsTitleInAWindowManagersFont)
     titleFont.setBold(true);
     EXPECT_GT(box->width(), QFontMetrics(titleFont).horizontalAdvance(box->windowTitle()) + 60);
     box->done(0);
+}
+
+TEST(UnbiddenBoxTest, ShowsANotificationForScreenReadersWordedAsTheBox)
+{
+    // A screen reader speaks a notification as it shows, though the box has not the keyboard.
+    desktop::QtMessageBox service("TINTALEX");
+    std::optional<int> answer;
+    QMessageBox& box = openUnbidden(service, classic::MB_OK | classic::MB_SYSTEMMODAL, answer);
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(window, nullptr);
+    std::vector<QAccessibleInterface*> notifications;
+    for (int i = 0; i < window->childCount(); ++i)
+        if (QAccessibleInterface* child = window->child(i);
+            child && child->role() == QAccessible::Notification)
+            notifications.push_back(child);
+    ASSERT_EQ(notifications.size(), 1U);
+    EXPECT_EQ(notifications[0]->text(QAccessible::Name), QStringLiteral("HORLOBRONZIX  7:31"));
+    EXPECT_EQ(notifications[0]->text(QAccessible::Description), QStringLiteral("Tea"));
+    EXPECT_FALSE(notifications[0]->state().invisible);
+    box.done(0);
 }

@@ -1,7 +1,9 @@
 # The accessibility session of the a11y_*.sh scripts: source after common.bash and
 # desktops.bash. a11y_start brings up Xvfb with xfwm4, a private session bus and the
 # accessibility bus on it, as a desktop does, and an English settings file (plus any lines
-# given); a11y_python runs Debian's Python, which has the pyatspi binding, with a11y.py beside.
+# given); a11y_orca_start adds Orca, speaking into a private sound server and logging each
+# utterance; a11y_python runs Debian's Python, which has the pyatspi binding, with a11y.py beside
+# (the script on standard input, or the module named by -m).
 
 A11Y_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -19,7 +21,35 @@ a11y_start() {
     cd "$BIN"
 }
 
+# A private PulseAudio with a null sink, speech-dispatcher speaking through espeak-ng into it,
+# and Orca logging every utterance to $WORK/orca.log. Orca's --replace ends every other Orca of
+# its user, and runs beside this one may have theirs: it runs in a process namespace of its own.
+a11y_orca_start() {
+    local tool
+    for tool in orca speech-dispatcher pulseaudio unshare; do
+        command -v $tool >/dev/null || fail "$tool is missing (scripts/setup-debian.sh)"
+    done
+    export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-native
+    start_group pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
+        -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse-native" \
+        -L "module-null-sink sink_name=silence" >"$WORK/pulse.log" 2>&1
+    wait_path "$XDG_RUNTIME_DIR/pulse-native" 20 || fail "PulseAudio did not start"
+    mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+    cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
+AudioOutputMethod "pulse"
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+DefaultModule espeak-ng
+CONF
+    start_group speech-dispatcher -s -t 0 >"$WORK/speechd.log" 2>&1
+    wait_path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" 20 ||
+        fail "speech-dispatcher did not start"
+    start_group unshare --pid --fork --mount-proc \
+        orca --replace --disable braille --debug-file="$WORK/orca.log" >"$WORK/orca.out" 2>&1
+}
+
 a11y_python() {
+    local script=-
+    [[ ${1:-} == -m ]] && { script=$A11Y_HELPERS/$2.py; shift 2; }
     WORK=$WORK PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$A11Y_HELPERS \
-        timeout 400 /usr/bin/python3 - "$BIN" "$@"
+        timeout 400 /usr/bin/python3 "$script" "$BIN" "$@"
 }

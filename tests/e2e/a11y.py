@@ -4,6 +4,7 @@ mouse presses, sent with xdotool. The caller runs a display with a window manage
 and the accessibility bus (tests/e2e/a11y_*.sh)."""
 
 import os
+import re
 import subprocess
 import time
 
@@ -170,6 +171,12 @@ def labels_of(obj):
     return found
 
 
+def symbolic(text):
+    """A caption or name of letters and abbreviations alone ("H      M", "Snd :", "#1"): no word
+    a person would hear as telling what a field is."""
+    return not any(len(word) > 3 for word in re.findall(r"[^\W\d_]+", text))
+
+
 def stands_beside(caption, field):
     """A caption just left of the field on its row, or just above it, starting where it starts."""
     cx, cy, cw, ch = extents(caption)
@@ -178,6 +185,13 @@ def stands_beside(caption, field):
     left = fx - 24 <= cx + cw <= fx + 4 and row
     above = abs(cx - fx) <= 4 and fy - 10 <= cy + ch <= fy + 8
     return left or above
+
+
+def gap(caption, field):
+    """How far the caption's end stands from the field's start, across or down."""
+    cx, cy, cw, ch = extents(caption)
+    fx, fy, _, _ = extents(field)
+    return min(abs(fx - (cx + cw)), abs(fy - (cy + ch)))
 
 
 def survey(win):
@@ -210,11 +224,16 @@ def survey(win):
             # tells what the list is.
             if not linked:
                 unnamed.append(describe(obj))
-        elif not name or borrowed or (role in FIELD_ROLES and name in own_values(obj)):
+        elif not name or borrowed or (role in FIELD_ROLES and (name in own_values(obj)
+                                                              or symbolic(name))):
             unnamed.append(describe(obj))
         if role not in FIELD_ROLES:
             continue
-        beside = [c for c in captions if c is not obj and stands_beside(c, obj)]
+        # The caption is the nearest beside the field; a symbol there ("Snd :") is no caption
+        # to link, and the field's own name says what it is.
+        beside = sorted((c for c in captions if c is not obj and stands_beside(c, obj)),
+                        key=lambda c: gap(c, obj))[:1]
+        beside = [c for c in beside if not symbolic(plain(c.name))]
         if beside and not linked and not any(plain(c.name) == name for c in beside):
             unlinked.append(describe(obj))
     return {"unnamed": unnamed, "unlinked": unlinked, "options": options}
@@ -231,3 +250,58 @@ def table(rows):
             for what in s[kind]:
                 lines.append(f"    {kind}: {what}")
     return "\n".join(lines)
+
+
+class Orca:
+    """What Orca says, read from its debug log (a11y_orca_start), one utterance a line."""
+
+    def __init__(self, log):
+        self.log = log
+
+    def spoken(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return [m.group(1) for m in
+                        re.finditer(r"SPEECH OUTPUT: '(.*?)'(?:[{ ]|$)", f.read(), re.M)]
+        except FileNotFoundError:
+            return []
+
+    def wait_ready(self, timeout=60):
+        """Waits for Orca's welcome; returns how many lines it has said."""
+        deadline = time.time() + timeout
+        while time.time() < deadline and not self.spoken():
+            time.sleep(0.5)
+        if not self.spoken():
+            raise SystemExit("FAIL: Orca said nothing at all (see orca.log)")
+        return len(self.spoken())
+
+    def _read(self):
+        try:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def moment(self, pattern):
+        """When Orca logged its first line matching pattern, in seconds of its day, or None."""
+        for m in re.finditer(r"^(\d\d):(\d\d):(\d\d\.\d+) - (.*)$", self._read(), re.M):
+            if re.search(pattern, m.group(4)):
+                return int(m.group(1)) * 3600 + int(m.group(2)) * 60 + float(m.group(3))
+        return None
+
+    def heard(self, pattern, since, timeout=40):
+        """Waits until a line said after the first `since` matches pattern; the seconds it
+        took, or None."""
+        began = time.time()
+        while time.time() - began < timeout:
+            if any(re.search(pattern, line) for line in self.spoken()[since:]):
+                return time.time() - began
+            # Orca's log reaches the file in blocks: a key that does nothing makes it write on.
+            keys("shift")
+            time.sleep(0.2)
+        return None
+
+    def wait_spoken(self, pattern, since, timeout=40):
+        if self.heard(pattern, since, timeout) is None:
+            raise SystemExit(f"FAIL: Orca never said /{pattern}/; it said:\n"
+                             + "\n".join(self.spoken()[since:]))

@@ -45,8 +45,10 @@ def choose_by_menu(field, change, chooser):
 
 
 def bell():
-    # The file list has the focus: typing a name's start selects the file.
-    a11y.wait_focus("Sound files")
+    # The file list has the focus, on its first file: typing a name's start selects the file.
+    deadline = time.time() + 10
+    while a11y.focused().getRoleName() != "list item" and time.time() < deadline:
+        time.sleep(0.2)
     a11y.type_text("cloche")
     a11y.wait_focus("cloche1.wav")
 
@@ -76,24 +78,24 @@ try:
     a11y.wait_focus("Configuration...")
     a11y.keys("alt+d")
     a11y.window("Daily alarms")
-    tab_to("Alarms shown", "scroll bar")
+    tab_to("Alarms 1 to 4 shown", "scroll bar")
     a11y.keys("End")  # the last four alarms
     tab_to("Alarm 10: name", "text")
     a11y.type_text("Keys")
     a11y.keys("Tab")
-    a11y.wait_focus("hour")
+    a11y.wait_focus("Alarm 10, hour")
     a11y.type_text("21")
     a11y.keys("Tab")
-    a11y.wait_focus("minute")
+    a11y.wait_focus("Alarm 10, minute")
     a11y.type_text("45")
     a11y.keys("Tab")
     a11y.wait_focus("Display a message-box")
     a11y.keys("space", "Tab")
     a11y.wait_focus("Active alarme")
     a11y.keys("space", "Tab")
-    a11y.wait_focus("sound")
+    a11y.wait_focus("Alarm 10, sound")
     # The daily alarms' menu keeps its design's French in every language.
-    choose_by_menu("sound", "Changer le son", lambda: a11y.keys("alt+b"))  # System Beep
+    choose_by_menu("Alarm 10, sound", "Changer le son", lambda: a11y.keys("alt+b"))  # System Beep
     a11y.keys("Tab")
     a11y.wait_focus("Modify")
     a11y.keys("Return")

@@ -7,25 +7,9 @@
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/desktops.bash"
 source "$(dirname "$0")/a11y.bash"
-for tool in orca speech-dispatcher pulseaudio; do
-    command -v $tool >/dev/null || fail "$tool is missing (scripts/setup-debian.sh)"
-done
 
 a11y_start 'cardemis= 1' 'calmedebut= 22' 'calmefin= 7'
-export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-native
-start_group pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
-    -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/pulse-native" \
-    -L "module-null-sink sink_name=silence" >"$WORK/pulse.log" 2>&1
-wait_path "$XDG_RUNTIME_DIR/pulse-native" 20 || fail "PulseAudio did not start"
-mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
-cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<'CONF'
-AudioOutputMethod "pulse"
-AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
-DefaultModule espeak-ng
-CONF
-start_group speech-dispatcher -s -t 0 >"$WORK/speechd.log" 2>&1
-wait_path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" 20 || fail "speech-dispatcher did not start"
-start_group orca --replace --disable braille --debug-file="$WORK/orca.log" >"$WORK/orca.out" 2>&1
+a11y_orca_start
 
 a11y_python "$WORK/orca.log" "${TINTALEX_A11Y_MEASURE:-0}" <<'PY'
 import re, sys, time
@@ -35,34 +19,9 @@ import a11y
 binary, log, measuring = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
 
 
-def spoken():
-    try:
-        with open(log, encoding="utf-8", errors="replace") as f:
-            return [m.group(1) for m in
-                    re.finditer(r"SPEECH OUTPUT: '(.*?)'(?:[{ ]|$)", f.read(), re.M)]
-    except FileNotFoundError:
-        return []
-
-
-def wait_spoken(pattern, since, timeout=40):
-    deadline = time.time() + timeout
-    while time.time() < deadline:
-        lines = spoken()[since:]
-        if any(re.search(pattern, line) for line in lines):
-            return
-        # Orca's log reaches the file in blocks: a key that does nothing here makes it write on.
-        a11y.keys("shift")
-        time.sleep(0.5)
-    sys.exit(f"FAIL: Orca never said /{pattern}/; it said:\n" + "\n".join(spoken()[since:]))
-
-
-# Orca is ready once it has spoken its welcome.
-deadline = time.time() + 60
-while time.time() < deadline and not spoken():
-    time.sleep(0.5)
-if not spoken():
-    sys.exit("FAIL: Orca said nothing at all (see orca.log)")
-start = len(spoken())
+orca = a11y.Orca(log)
+spoken, wait_spoken = orca.spoken, orca.wait_spoken
+start = orca.wait_ready()
 program = a11y.start(binary + "/tintalex", "/SETUP")
 try:
     a11y.window("Configuration...")
@@ -85,7 +44,8 @@ try:
     # its option button share a caption: the role tells them apart).
     fields = [("Every hour play the following sound :", "text"),
               ("Every half-hour play the following sound :", "text"),
-              ("Quiet hours, from", "combo box"), ("to", "combo box"), ("Volume :", "slider")]
+              ("Quiet hours, from, 22:00", "combo box"), ("to, 07:00", "combo box"),
+              ("Volume :", "slider")]
     missing = [f"{caption} ({role})" for caption, role in fields
                if not any(re.search(rf"(^|\W){re.escape(caption)}\W.*\b{role}\b", line)
                           for line in walked)]

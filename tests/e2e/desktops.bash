@@ -16,8 +16,9 @@
 #   weston_start                  headless Weston (a compositor that leaves window frames to
 #                                 its clients) as the caller; sets WAYLAND_DISPLAY
 #   weston_screenshot FILE        the whole output, as PNG
-#   x11_start WM                  Xvfb on a free display with WM (xfwm4, mutter, kwin) and a
-#                                 private session bus, all as root; sets DISPLAY and
+#   x11_start WM                  Xvfb on a free display (its screen X11_SCREEN, 1280x1024
+#                                 unless set) with WM (xfwm4, mutter, kwin) and a private
+#                                 session bus, all as root; sets DISPLAY and
 #                                 DBUS_SESSION_BUS_ADDRESS
 #   x11_frame ID                  the window manager's frame around client window ID
 #   x11_capture ID FILE           window ID (frame included if given the frame) as PNG
@@ -208,7 +209,7 @@ x11_start() {
     local wm=$1 fd_file=$WORK/x-displayfd
     rm -rf "$fd_file" "$WORK/x11bus"
     # Xvfb picks a free display itself, so runs beside other tests never collide.
-    start_group sh -c "exec Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>'$fd_file'"
+    start_group sh -c "exec Xvfb -displayfd 3 -screen 0 ${X11_SCREEN:-1280x1024}x24 -nolisten tcp 3>'$fd_file'"
     for ((i = 0; i < 200; i++)); do
         [[ -s $fd_file ]] && break
         sleep 0.1

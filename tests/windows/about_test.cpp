@@ -150,6 +150,14 @@ TEST_F(AboutWindow, LoadShowsVersionReadmeAndTheDesignedHands)
     ASSERT_FALSE(std::filesystem::exists(base::programFolder() / "lisezmoi.txt"));
     EXPECT_EQ(child<QPlainTextEdit>("Text1")->toPlainText(), windows::kReadmeError);
     EXPECT_TRUE(child<QPlainTextEdit>("Text1")->isReadOnly());
+    // Read only, yet with a caret for reading it line by line.
+    EXPECT_TRUE(child<QPlainTextEdit>("Text1")->textInteractionFlags()
+                & Qt::TextSelectableByKeyboard);
+    // The hands pass under the name, the version and the time, which stay legible.
+    const QObjectList stack = window.children();
+    for (const char* caption : {"Label10", "Label2", "Label9"})
+        EXPECT_GT(stack.indexOf(child<QLabel>(caption)), stack.indexOf(child<QWidget>("Hands")))
+            << caption;
     EXPECT_EQ(freeEnd(window.clock().Line1), QPoint(2160, 1350));
     for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         EXPECT_TRUE(window.rect().contains(control->geometry()) || control->x() < 0)

@@ -3,6 +3,7 @@
 #include "sound_windows_fixture.h"
 #include "windows/common.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,8 +16,13 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using startup::FormId;
 using windows::FormWindow;
@@ -402,6 +408,8 @@ TEST(FormWindowTest, AFocusRingFollowsTheFocus)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     auto* ring = window.findChild<QWidget*>("focusRing");
     ASSERT_NE(ring, nullptr);
+    // A screen reader announces it as a window (a frame), not as a filler.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window);
     for (QPushButton* button : {first, second}) {
         button->setFocus();
         EXPECT_TRUE(ring->isVisible());
@@ -411,4 +419,61 @@ TEST(FormWindowTest, AFocusRingFollowsTheFocus)
     }
     second->clearFocus();
     EXPECT_FALSE(ring->isVisible());
+}
+
+namespace {
+// WCAG 2.1 contrast ratio of two colours.
+double contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF())
+            + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+// The focus ring and a highlighted item stand out on every colour a focusable control is drawn
+// on: the window, fields, the alarm frames and the bands of the designs.
+TEST(FormWindowTest, FocusAndHighlightStandOutOnTheDesignsColours)
+{
+    fakes::FakeProgram program;
+    TestWindow window(program.state);
+    const QColor highlight = window.palette().color(QPalette::Highlight);
+    EXPECT_GE(contrast(window.palette().color(QPalette::HighlightedText), highlight), 4.5);
+    for (const QColor& background :
+         {window.palette().color(QPalette::Window), window.palette().color(QPalette::Base),
+          windows::bgr(0x00FFFF00), windows::bgr(0x00C0FFFF), windows::bgr(0x00C0C000),
+          windows::bgr(0x0000C0C0), windows::bgr(0x00FFFFC0)})
+        EXPECT_GE(contrast(highlight, background), 3.0) << background.name().toStdString();
+}
+
+// A window taller than the screen keeps to the screen and scrolls inside; Tab keeps its order
+// and brings the control it reaches into view.
+TEST(FormWindowTest, ALargerWindowThanTheScreenScrollsInside)
+{
+    fakes::FakeProgram program;
+    TestWindow window(program.state);
+    auto* first = windows::addButton(window, "first", 120, 120, 1200, 375, "One");
+    auto* last = windows::addButton(window, "last", 120, 40000, 1200, 375, "Two");
+    window.setDesignSize(3000, 41000, false);
+    QWidget::setTabOrder(first, last);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_LE(window.height(), room.height());
+    EXPECT_GE(window.y(), room.top());
+    auto* scrolled = window.findChild<QScrollArea*>("scrolled");
+    ASSERT_NE(scrolled, nullptr);
+    EXPECT_TRUE(scrolled->widget()->isAncestorOf(last));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    const QRect shown(last->mapTo(&window, QPoint(0, 0)), last->size());
+    EXPECT_TRUE(window.rect().contains(shown));
 }

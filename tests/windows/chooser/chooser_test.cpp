@@ -3,6 +3,7 @@
 
 #include "base/program.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -77,13 +78,19 @@ TEST_F(Chooser, OpensOnTheCurrentFolderListingWavAndMidInAnyCase)
 
 TEST_F(Chooser, TheListsAreNamedInTheWindowsLanguage)
 {
+    // The place and the folder lists also say which place and folder they show.
+    const QString folder = QString::fromStdString(sons.native());
     for (const auto& [langue, names] :
-         {std::pair<std::int16_t, QStringList>{0, {"Places", "Folders", "Sound files"}},
-          std::pair<std::int16_t, QStringList>{1, {"Emplacements", "Dossiers", "Fichiers son"}}}) {
+         {std::pair<std::int16_t, QStringList>{
+              0, {"Places, Home", "Folders, " + folder, "Sound files", "Folders"}},
+          std::pair<std::int16_t, QStringList>{1,
+                                               {"Emplacements, Dossier personnel",
+                                                "Dossiers, " + folder, "Fichiers son",
+                                                "Dossiers"}}}) {
         state.settings.langue = langue;
         open();
         EXPECT_EQ(QStringList({accessible::called(drives()), accessible::name(folders()),
-                               accessible::name(files())}),
+                               accessible::name(files()), folders().headerItem()->text(0)}),
                   names);
         state.forms.unload(FormId::Form2);
     }
@@ -175,6 +182,38 @@ TEST_F(Chooser, DeliversToTheFieldNamedWhenOkIsPressed)
     }
 }
 
+// From the keyboard alone: the file list the window opens on has its first file chosen, so
+// Return takes that file; Return on a folder opens the folder and nothing
+// more.
+TEST_F(Chooser, TheKeyboardFindsAChosenFileAndEnterOnAFolderOnlyOpensIt)
+{
+    auto& config = this->config();
+    open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    ASSERT_EQ(QApplication::focusWidget(), &files());
+    EXPECT_EQ(files().fileName(), "chime.wav");
+
+    folders().setFocus();
+    folders().setCurrentItem(folders().currentItem()->child(0));
+    QTest::keyClick(&folders(), Qt::Key_Return);
+    EXPECT_EQ(folders().path().native(), (sons / "sub").native());
+    EXPECT_TRUE(program.box.shown.empty());
+    EXPECT_TRUE(loaded(FormId::Form2));
+
+    state.SoundRequester = startup::SoundRequesterWindow::Configuration;
+    state.SoundSlot = 1;
+    QTest::keyClick(&files(), Qt::Key_Tab, Qt::ShiftModifier); // away and back, as a person
+    files().setFocus();
+    EXPECT_EQ(files().fileName(), "deep.wav");
+    QTest::keyClick(&files(), Qt::Key_Return);
+    EXPECT_FALSE(loaded(FormId::Form2));
+    EXPECT_TRUE(program.box.shown.empty());
+    EXPECT_EQ(child<QLineEdit>(config, "Text1").text().toStdString(),
+              (sons / "sub" / "deep.wav").string());
+}
+
 TEST_F(Chooser, ResultForAWindowThatHasGoneIsDroppedQuietly)
 {
     open();
@@ -227,6 +266,7 @@ TEST_F(Chooser, BeepModeNeedsNoSelection)
 TEST_F(Chooser, FileModeWithoutSelectionAsksForAFileAndPlaysNothing)
 {
     open();
+    files().clearSelection(); // the list opens on its first file, chosen
     press("Command3");
     EXPECT_TRUE(program.sound.calls.empty());
     EXPECT_TRUE(program.box.shown.empty());

@@ -115,19 +115,19 @@ TEST_F(Configuration, ScreenReadersHearTheHourlyOptionsAsOneGroupAndEachFieldByI
          {NameCase{0,
                    {"Every hour play the following sound :",
                     "Every half-hour play the following sound :",
-                    "Every quarter play the following sound :", "Quiet hours, from", "to",
-                    "Volume :"}},
+                    "Every quarter play the following sound :", "Quiet hours, from, 22:00",
+                    "to, 07:00", "Volume :"}},
           NameCase{1,
                    {"Toutes les heures, jouer le son suivant :",
                     "Toutes les demi-heures, jouer le son suivant :",
-                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de", "à",
-                    "Volume :"}},
+                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de, 22:00",
+                    "à, 07:00", "Volume :"}},
           // A language the settings do not name: the design's French.
           NameCase{7,
                    {"Toutes les heures, jouer le son suivant :",
                     "Toutes les demi-heures, jouer le son suivant :",
-                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de", "à",
-                    "Volume :"}}}) {
+                    "Toutes les quart-heures, jouer le son suivant :", "Heures calmes, de, 22:00",
+                    "à, 07:00", "Volume :"}}}) {
         state.settings.langue = c.langue;
         open();
         for (std::size_t i = 0; i < std::size(fields); ++i)
@@ -138,8 +138,10 @@ TEST_F(Configuration, ScreenReadersHearTheHourlyOptionsAsOneGroupAndEachFieldByI
         state.forms.unload(FormId::Form1);
     }
     open();
-    EXPECT_TRUE(
-        accessible::labelledBy(child<QWidget>(*form, "Combo2"), child<QLabel>(*form, "Label4")));
+    // An hour list's caption follows its hour.
+    auto& to = child<QComboBox>(*form, "Combo2");
+    to.setCurrentIndex(8);
+    EXPECT_EQ(accessible::called(to), "à, 08:00");
     EXPECT_TRUE(
         accessible::labelledBy(child<QWidget>(*form, "Slider1"), child<QLabel>(*form, "Label5")));
     auto& picture = child<QLabel>(*form, "Picture1");
@@ -426,6 +428,22 @@ TEST_F(Configuration, LanguageCaptionsAndToggle)
     EXPECT_EQ(child<QAction>(*form, "Ecouter").text(), "Ecouter le son");
     EXPECT_EQ(state.settings.langue, 1);
     EXPECT_EQ(settingsFile(), "[chimes]\nlangue= 1\n");
+}
+
+// The check boxes captioning a field leave room for the focus ring before it, in both languages.
+TEST_F(Configuration, ACheckBoxsFocusRingStaysOffTheFieldBesideIt)
+{
+    state.settings.cardemis = 1;
+    for (std::int16_t langue : {0, 1}) {
+        state.settings.langue = langue;
+        open();
+        for (const auto& [box, field] : {std::pair{"Check1", "Text2"}, std::pair{"Check2", "Text3"},
+                                         std::pair{"Check4", "Combo1"}})
+            EXPECT_LE(child<QWidget>(*form, box).geometry().right() + windows::kFocusRingOutside,
+                      child<QWidget>(*form, field).x())
+                << box << " langue " << langue;
+        state.forms.unload(FormId::Form1);
+    }
 }
 
 TEST_F(Configuration, OtherLanguageValueKeepsTheDesignCaptions)

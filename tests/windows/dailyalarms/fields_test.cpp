@@ -28,6 +28,11 @@ TEST_F(DailyAlarmsTest, HourFieldTakesOnlyDigitsWhileTheMinuteFieldTakesAnything
     // At most two characters.
     QTest::keyClicks(&hour(0), "234");
     EXPECT_EQ(hour(0).text(), "12");
+    // Ctrl+A selects, so what is typed next replaces the hour.
+    QTest::keyClick(&hour(0), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(hour(0).selectedText(), "12");
+    QTest::keyClicks(&hour(0), "7");
+    EXPECT_EQ(hour(0).text(), "7");
 
     minute(0).clear();
     QTest::keyClicks(&minute(0), "a-");

@@ -11,12 +11,15 @@ TEST_F(DailyAlarmsTest, EveryAlarmIsReachedAndNamedFromTheKeyboard)
 {
     struct NameCase {
         std::int16_t langue;
-        QString name, hour, minute, sound, list;
+        QString name, hour, minute, sound, list, shown;
     };
     for (const NameCase& c :
-         {NameCase{0, "Alarm 10: name", "hour", "minute", "sound", "Named alarms"},
-          NameCase{1, "Alarme 10 : nom", "heure", "minute", "son", "Alarmes nommées"},
-          NameCase{7, "Alarme 10 : nom", "heure", "minute", "son", "Alarmes nommées"}}) {
+         {NameCase{0, "Alarm 10: name", "Alarm 10, hour", "Alarm 10, minute", "Alarm 10, sound",
+                   "Named alarms", "Alarms 7 to 10 shown"},
+          NameCase{1, "Alarme 10 : nom", "Alarme 10, heure", "Alarme 10, minute", "Alarme 10, son",
+                   "Alarmes nommées", "Alarmes 7 à 10 affichées"},
+          NameCase{7, "Alarme 10 : nom", "Alarme 10, heure", "Alarme 10, minute", "Alarme 10, son",
+                   "Alarmes nommées", "Alarmes 7 à 10 affichées"}}) {
         SCOPED_TRACE(c.langue);
         state.settings.langue = c.langue;
         open();
@@ -29,10 +32,11 @@ TEST_F(DailyAlarmsTest, EveryAlarmIsReachedAndNamedFromTheKeyboard)
         EXPECT_EQ(accessible::name(hour(3)), c.hour);
         EXPECT_EQ(accessible::name(minute(3)), c.minute);
         EXPECT_EQ(accessible::name(sound(3)), c.sound);
-        EXPECT_EQ(accessible::called(list()), c.list);
-        EXPECT_FALSE(accessible::name(scrollBar()).isEmpty());
-        EXPECT_TRUE(accessible::labelledBy(hour(3), control<QLabel>("Label4", 3)));
-        EXPECT_TRUE(accessible::labelledBy(sound(3), control<QLabel>("Label5", 3)));
+        EXPECT_TRUE(accessible::called(list()).startsWith(c.list));
+        EXPECT_EQ(accessible::name(scrollBar()), c.shown);
+        // A symbol for a caption would be said in place of the name.
+        EXPECT_FALSE(accessible::labelledBy(hour(3), control<QLabel>("Label4", 3)));
+        EXPECT_FALSE(accessible::labelledBy(sound(3), control<QLabel>("Label5", 3)));
         QTest::keyClick(&scrollBar(), Qt::Key_Home);
         EXPECT_EQ(accessible::name(nom(0)), QString(c.name).replace("10", "1"));
         state.forms.unload(startup::FormId::Form6);

@@ -1,0 +1,75 @@
+"""Orca over the welcome window, the daily alarms and the sound chooser, walked by Tab: each
+field must be spoken by a name that says what and which (never by a symbol such as "H      M"
+or "Snd :"), and the chooser must open on a chosen file and name its folder. Arguments: the
+program folder, Orca's log."""
+import re
+import sys
+import time
+
+import a11y
+
+bin_dir, log = sys.argv[1], sys.argv[2]
+orca = a11y.Orca(log)
+faults = []
+start = orca.wait_ready()
+program = a11y.start(bin_dir + "/tintalex", "/START")
+
+
+def walk(limit=40):
+    """Tabs from the focus round the window back to it; what Orca said meanwhile."""
+    said = len(orca.spoken())
+    first = a11y.focused()
+    for _ in range(limit):
+        a11y.keys("Tab")
+        time.sleep(0.4)
+        now = a11y.focused()
+        if now.name == first.name and now.getRoleName() == first.getRoleName():
+            break
+    orca.heard(r".", len(orca.spoken()) - 1, timeout=2)
+    return orca.spoken()[said:]
+
+
+def expect(lines, what, patterns):
+    for pattern in patterns:
+        if not any(re.search(pattern, line) for line in lines):
+            faults.append(f"{what}: Orca never said /{pattern}/")
+
+
+try:
+    a11y.window("Welcome / Bienvenue")
+    a11y.wait_focus("Configuration...")
+    a11y.keys("alt+d")
+    a11y.window("Daily alarms")
+    lines = walk()
+    expect(lines, "daily alarms", [r"Alarm 1: name", r"Alarm 1, hour", r"Alarm 1, minute",
+                                   r"Alarm 1, sound", r"Alarms 1 to 4 shown"])
+    for line in lines:
+        if re.search(r"\bH +M\b|Snd :", line):
+            faults.append(f"daily alarms: a field spoken by its symbol: {line!r}")
+    a11y.keys("alt+F4")
+    a11y.window("Welcome / Bienvenue")
+    a11y.keys("alt+c")
+    a11y.window("Configuration...")
+    for _ in range(40):
+        if a11y.focused().getRoleName() == "text":
+            break
+        a11y.keys("Tab")
+    said = len(orca.spoken())
+    a11y.keys("space")
+    a11y.wait_focus("Change the sound")
+    a11y.keys("Return")
+    a11y.window("Choose your sound-file...")
+    orca.wait_spoken(r"cloche1\.wav|coucou1\.wav", said)
+    item = a11y.focused()
+    if not item.getState().contains(a11y.pyatspi.STATE_SELECTED):
+        faults.append(f"the chooser opens on a file that is not chosen: {a11y.describe(item)}")
+    lines = walk()
+    expect(lines, "sound chooser", [r"Places, ", r"Folders, /"])
+finally:
+    program.kill()
+    print("Orca said:")
+    for line in orca.spoken()[start:]:
+        print("   ", line)
+if faults:
+    sys.exit("FAIL: " + "; ".join(faults))
+print("ok: Orca names each field of the daily alarms and the chooser by what and which")
