@@ -60,9 +60,12 @@ int runProgram(int& argc, char** argv, const std::string& line)
         auto engine = std::make_unique<engine::Form3>(state);
         engine::Form3* form = engine.get();
         keys.watchWhileAlive(engine->object(), [form] { form->stopKeysPressed(); });
-        if (state.settings.icone != 0)
-            new windows::PanelIcon(
+        if (state.settings.icone != 0) {
+            auto* icon = new windows::PanelIcon(
                 state, [form] { form->stopRequested(); }, engine->object());
+            // The icon is the engine's child: it lives as long as the ticks that tell it.
+            form->onEachTick([icon](const base::TimeOfDay& face) { icon->refreshAt(face); });
+        }
         return engine;
     });
 

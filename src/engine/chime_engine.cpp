@@ -91,6 +91,8 @@ void Form3::Timer1_Timer()
     const startup::Settings& settings = state_.settings;
     // Set again on every tick, so that the ticks follow the clock wherever it is put.
     armTimer1(kTickGrid / 2, state_.services.keys.polled() ? Next::Poll : Next::Due);
+    if (tickListener_)
+        tickListener_(heardNow());
     if (settings.actifs == 1) { // silenced, not active
         // Switched on again, the chimes start afresh: nothing of the time off is caught up.
         lastLook_.reset();
@@ -253,6 +255,11 @@ Form3::Look Form3::heardLook() const
     // To the nearest second: a tick served a little early or late decides for its own.
     const base::Instant moment = std::chrono::floor<std::chrono::seconds>(clock.instant() + ahead);
     return {moment, clock.at(moment), clock.sinceBoot() + ahead};
+}
+
+void Form3::onEachTick(std::function<void(const base::TimeOfDay&)> listener)
+{
+    tickListener_ = std::move(listener);
 }
 
 base::TimeOfDay Form3::heardNow() const { return heardLook().face; }

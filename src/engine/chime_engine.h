@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -77,6 +78,9 @@ public:
     void tintalexHeure();
     // Plays one sound text: the beep keyword or a file.
     void tintalexDEMI(const std::string& SonAjouer);
+    // Told at each tick the time the clock shows at the tick's moment, so what shows the next
+    // chime follows the engine without waking the program on a timer of its own.
+    void onEachTick(std::function<void(const base::TimeOfDay&)> listener);
 
     IntervalTimer Timer1;
     IntervalTimer Timer2;
@@ -143,6 +147,7 @@ private:
     int takeDueSnooze(base::Instant now);
 
     startup::ProgramState& state_;
+    std::function<void(const base::TimeOfDay&)> tickListener_;
     // Boxes of ours that wait for an answer: nothing asks twice while the first one waits.
     bool stopQuestionOpen_ = false;
     std::array<bool, startup::kAlarmCount + 1> alarmBoxOpen_{};

@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QMenu>
 #include <QSystemTrayIcon>
-#include <QTimer>
 
 namespace windows {
 
@@ -41,12 +40,10 @@ void PanelIcon::buildControls()
     menu_ = std::make_unique<QMenu>();
     stopItem_ = menu_->addAction(QString());
     welcomeItem_ = menu_->addAction(QString());
-    refresher_ = new QTimer(this);
-    refresher_->setTimerType(Qt::VeryCoarseTimer);
 }
 
 // The menu speaks the language of the moment the engine started; the tooltip follows it as it
-// changes (see refresh).
+// changes (see refreshAt).
 void PanelIcon::buildCaptions()
 {
     stopItem_->setText(QString::fromUtf8(
@@ -60,13 +57,10 @@ void PanelIcon::connectHandlers(std::function<void()> askStop)
     connect(welcomeItem_, &QAction::triggered, this,
             [this] { state_.forms.show(startup::FormId::Form4); });
     connect(menu_.get(), &QMenu::aboutToShow, this, [this] { refresh(); });
-    connect(refresher_, &QTimer::timeout, this, [this] { refresh(); });
 }
 
 void PanelIcon::loadSteps()
 {
-    // The settings can change under it; once a minute keeps the tooltip true at little cost.
-    refresher_->start(60 * 1000);
     refresh();
     // The panel is looked for on the session bus's thread, so a bus that never answers leaves
     // the bell hidden rather than the engine held.
@@ -97,12 +91,14 @@ bool PanelIcon::shown() const { return icon_ && icon_->isVisible(); }
 
 QString PanelIcon::toolTip() const { return toolTip_; }
 
-void PanelIcon::refresh()
+void PanelIcon::refresh() { refreshAt(state_.services.clock.now()); }
+
+void PanelIcon::refreshAt(const base::TimeOfDay& face)
 {
     constexpr Caption kNext{"Next chime: %1:%2", "Prochain carillon : %1:%2"};
     constexpr Caption kSilent{"Chimes silent", "Carillon silencieux"};
     const std::int16_t langue = state_.settings.langue;
-    const auto next = nextChime(state_.settings, state_.services.clock.now());
+    const auto next = nextChime(state_.settings, face);
     QString line;
     if (next)
         line = QString::fromUtf8(kNext.in(langue))

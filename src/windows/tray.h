@@ -13,7 +13,6 @@
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
-class QTimer;
 
 namespace windows {
 
@@ -33,6 +32,8 @@ public:
     ~PanelIcon() override;
 
     QString toolTip() const;
+    // The tooltip told again for the time the clock shows at a moment: the engine's tick.
+    void refreshAt(const base::TimeOfDay& face);
     QMenu& menu() { return *menu_; }
     bool shown() const;
 
@@ -51,7 +52,6 @@ private:
     QAction* welcomeItem_ = nullptr;
     QSystemTrayIcon* icon_ = nullptr;
     QString toolTip_;
-    QTimer* refresher_ = nullptr;
 };
 
 } // namespace windows

@@ -506,3 +506,16 @@ TEST_F(EngineTest, AnAlarmPutOffFromItsBoxFiresAgainTenMinutesLaterAsOftenAsItIs
     for (const auto& shown : program.box.shown) // under the alarm's own time
         EXPECT_EQ(shown.title, "HORLOBRONZIX  23:52");
 }
+
+TEST_F(EngineTest, EachTickTellsTheTimeShownAtItsMomentSilencedToo)
+{
+    std::vector<std::pair<int, int>> told;
+    engine().onEachTick(
+        [&told](const base::TimeOfDay& face) { told.emplace_back(face.hour, face.minute); });
+    program.clock.set(9, 30, 1);
+    engine().Timer1_Timer();
+    state.settings.actifs = 1;
+    program.clock.set(10, 15, 0);
+    engine().Timer1_Timer();
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{9, 30}, {10, 15}}));
+}

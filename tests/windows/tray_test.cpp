@@ -78,6 +78,19 @@ TEST(PanelIcon, TellsTheNextChimeAndOffersTheStopQuestionAndTheWelcomeWindow)
     }
 }
 
+TEST(PanelIcon, TheTooltipFollowsTheMomentItIsToldNotTheClock)
+{
+    fakes::FakeProgram p;
+    p.state.settings.langue = 0;
+    p.clock.set(14, 59, 59);
+    QObject engine;
+    windows::PanelIcon icon(
+        p.state, [] {}, engine);
+    // The engine's tick for 15:00 runs before the clock shows it.
+    icon.refreshAt(base::TimeOfDay{15, 0, 0});
+    EXPECT_EQ(icon.toolTip(), "Horlobronzix\nNext chime: 16:00");
+}
+
 TEST(PanelIcon, GoesWithTheEngine)
 {
     fakes::FakeProgram p;
