@@ -12,7 +12,8 @@ if [[ ${1:-} == --quick ]]; then
     shift
 fi
 # Installs whatever the tests need, once, before building: no test installs anything.
-bash "$root/scripts/build.sh"
+bash "$root/scripts/setup-debian.sh" build run package tests desktops checks
+bash "$root/scripts/build.sh" -DTINTALEX_TESTS=ON
 cd "$root/build"
 if $quick; then
     ctest --output-on-failure -j"$(nproc)" -L '^unit$' "$@"
