@@ -6,6 +6,7 @@
 # Prints the lines Orca spoke; with TINTALEX_A11Y_MEASURE=1 it only prints those of the walk.
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/desktops.bash"
+as_own_user
 source "$(dirname "$0")/a11y.bash"
 for tool in orca speech-dispatcher pulseaudio; do
     command -v $tool >/dev/null || fail "$tool is missing (scripts/setup-debian.sh)"

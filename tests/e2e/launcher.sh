@@ -2,7 +2,7 @@
 # The launcher starts the program beside it with exactly "/START", from its own folder, and
 # says so when it cannot.
 source "$(dirname "$0")/common.bash"
-need_display "$@"
+need_display
 
 # A stand-in for the main program that writes down how it was started.
 make_recorder() {

@@ -2,7 +2,7 @@
 # A second start while the clock runs shows the "already running" box and ends, leaving the
 # first one undisturbed.
 source "$(dirname "$0")/common.bash"
-need_display "$@"
+need_display
 export SDL_AUDIODRIVER=dummy
 
 "$BIN/tintalex" &
