@@ -1,7 +1,8 @@
 # The accessibility session of the a11y_*.sh scripts: source after common.bash and
 # desktops.bash. a11y_start brings up Xvfb with xfwm4, a private session bus and the
 # accessibility bus on it, as a desktop does, and an English settings file (plus any lines
-# given); a11y_python runs Debian's Python, which has the pyatspi binding, with a11y.py beside.
+# given); a11y_python MODULE ARGS... runs the script's Python module beside it (the program
+# folder, then ARGS as its arguments) in Debian's Python, which has the pyatspi binding.
 
 A11Y_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -21,5 +22,5 @@ a11y_start() {
 
 a11y_python() {
     WORK=$WORK PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$A11Y_HELPERS \
-        timeout 400 /usr/bin/python3 - "$BIN" "$@"
+        timeout 400 /usr/bin/python3 "$A11Y_HELPERS/$1" "$BIN" "${@:2}"
 }
