@@ -7,8 +7,8 @@
 A11Y_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 a11y_start() {
-    [[ -x /usr/bin/python3 ]] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-        fail "Debian's python3-pyatspi is missing (scripts/setup-debian.sh)"
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        fail "Debian's python3-pyatspi is missing (scripts/setup-debian.sh desktops)"
     mkdir -p "$XDG_CONFIG_HOME/tintalex"
     printf '[chimes]\nlangue= 0\n' >"$XDG_CONFIG_HOME/tintalex/zvq123.ini"
     local line
@@ -17,7 +17,7 @@ a11y_start() {
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.a11y.Bus.GetAddress >/dev/null || fail "the accessibility bus did not start"
     # The sound chooser lists the current folder: the program's own, with its bell.
-    cd "$BIN"
+    cd "$BIN" || fail "no program folder $BIN"
 }
 
 a11y_python() {

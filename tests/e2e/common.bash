@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a private home for the run and small checks.
 set -euo pipefail
 
+# shellcheck disable=SC2034 # the scripts' own
 BIN=$(cd "$1" && pwd)
 WORK=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
 # Nothing a script started outlives it: a leftover program would hold ctest's output open.
@@ -11,6 +12,7 @@ cleanup() {
     local hook running
     for hook in "${CLEANUP_HOOKS[@]}"; do "$hook" || true; done
     running=$(jobs -p)
+    # shellcheck disable=SC2086 # one word a job
     [[ -z $running ]] || kill $running 2>/dev/null || true
     rm -rf "$WORK"
     exit "$status"
@@ -26,6 +28,7 @@ fake_clock() {
     local words
     words=$(PYTHONDONTWRITEBYTECODE=1 python3 "$(dirname "${BASH_SOURCE[0]}")/fake_clock.py" "$1") ||
         exit 1
+    # shellcheck disable=SC2034 # the caller's
     mapfile -t FAKE_CLOCK <<<"$words"
 }
 
@@ -46,7 +49,8 @@ xvfb_start() {
         sleep 0.1
     done
     [[ -f $fd_file && $(wc -l <"$fd_file") -ge 1 ]] || fail "Xvfb did not start"
-    export DISPLAY=:$(tr -dc 0-9 <"$fd_file")
+    DISPLAY=:$(tr -dc 0-9 <"$fd_file")
+    export DISPLAY
 }
 
 # The programs' windows on a private X server (whatever platform the rest of the test run uses).
