@@ -30,6 +30,10 @@ ctest --output-on-failure -j"$(nproc)" "$@"
 TINTALEX_BUILD_DIR=$root/build-sanitize bash "$root/scripts/build.sh" -DTINTALEX_SANITIZE=ON \
     -DTINTALEX_WERROR=OFF -DTINTALEX_TOOLS=OFF
 cd "$root/build-sanitize"
-# The Plasma session's run takes over three minutes, nearly all of it the desktop's own programs
-# and the person's typing, none of them built with the sanitizers: it runs once, above.
-ctest --output-on-failure -j"$(nproc)" -LE '^(style|package|fuzz|plasma)$' "$@"
+# The sanitizers judge what our code does, not how often: the sound servers strike two hours
+# each instead of five. The Plasma session's run (nearly three minutes) and Orca's walk over the
+# configuration window (a minute) are the desktop's and the screen reader's own programs, none
+# of them built with the sanitizers, over windows the other scripts drive too: they run once,
+# above.
+TINTALEX_SOUND_HOURS=2 ctest --output-on-failure -j"$(nproc)" -LE '^(style|package|fuzz)$' \
+    -E '^e2e\.(plasma_session|a11y_orca)$' "$@"
