@@ -7,12 +7,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 quick=false
+# Installs whatever the tests need, once, before building: no test installs anything. The unit
+# tests and the format need no desktop.
+purposes=(build run package tests desktops checks)
 if [[ ${1:-} == --quick ]]; then
     quick=true
+    purposes=(build run tests)
     shift
 fi
-# Installs whatever the tests need, once, before building: no test installs anything.
-bash "$root/scripts/setup-debian.sh" build run package tests desktops checks
+bash "$root/scripts/setup-debian.sh" "${purposes[@]}"
 bash "$root/scripts/build.sh" -DTINTALEX_TESTS=ON
 cd "$root/build"
 if $quick; then
