@@ -1,7 +1,7 @@
 # Shared by the end-to-end scripts: a private home for the run and small checks.
 set -euo pipefail
 
-# shellcheck disable=SC2034 # the scripts' own
+# shellcheck disable=SC2034 # read by the scripts that source this
 BIN=$(cd "$1" && pwd)
 WORK=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
 # Nothing a script started outlives it: a leftover program would hold ctest's output open.
@@ -28,7 +28,7 @@ fake_clock() {
     local words
     words=$(PYTHONDONTWRITEBYTECODE=1 python3 "$(dirname "${BASH_SOURCE[0]}")/fake_clock.py" "$1") ||
         exit 1
-    # shellcheck disable=SC2034 # the caller's
+    # shellcheck disable=SC2034 # read by the caller
     mapfile -t FAKE_CLOCK <<<"$words"
 }
 
