@@ -2,7 +2,8 @@
 # Builds everything and runs every test, headless; then the same tests again on a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/). This is what CI runs.
 #
-# With --quick, for working: the build, the unit tests and the format only (a few minutes).
+# With --quick, for working: the build, the unit tests and the format only (under a minute once
+# built).
 # Further arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
