@@ -3,7 +3,7 @@
 # (build/deb), with Debian's hardening flags and without the tests.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup-debian.sh"
+bash "$root/scripts/setup-debian.sh" build package
 
 tree=$root/build/deb
 # Debian's own compiler and linker flags (hardening included), as its packages are built.

@@ -2,17 +2,22 @@
 # Builds everything and runs every test, headless; then the same tests again on a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/). This is what CI runs.
 #
-# With --quick, for working: the build, the unit tests and the format only (a few minutes).
+# With --quick, for working: the build, the unit tests and the format only (under a minute once
+# built).
 # Further arguments go to ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 quick=false
+# Installs whatever the tests need, once, before building: no test installs anything. The unit
+# tests and the format need no desktop.
+purposes=(build run package tests desktops checks)
 if [[ ${1:-} == --quick ]]; then
     quick=true
+    purposes=(build run tests)
     shift
 fi
-# Installs whatever the tests need, once, before building: no test installs anything.
-bash "$root/scripts/build.sh"
+bash "$root/scripts/setup-debian.sh" "${purposes[@]}"
+bash "$root/scripts/build.sh" -DTINTALEX_TESTS=ON
 cd "$root/build"
 if $quick; then
     ctest --output-on-failure -j"$(nproc)" -L '^unit$' "$@"
@@ -29,6 +34,10 @@ ctest --output-on-failure -j"$(nproc)" "$@"
 TINTALEX_BUILD_DIR=$root/build-sanitize bash "$root/scripts/build.sh" -DTINTALEX_SANITIZE=ON \
     -DTINTALEX_WERROR=OFF -DTINTALEX_TOOLS=OFF
 cd "$root/build-sanitize"
-# The Plasma session's run takes over three minutes, nearly all of it the desktop's own programs
-# and the person's typing, none of them built with the sanitizers: it runs once, above.
-ctest --output-on-failure -j"$(nproc)" -LE '^(style|package|fuzz|plasma)$' "$@"
+# The sanitizers judge what our code does, not how often: the sound servers strike two hours
+# each instead of five. The Plasma session's run (nearly three minutes) and Orca's walk over the
+# configuration window (a minute) are the desktop's and the screen reader's own programs, none
+# of them built with the sanitizers, over windows the other scripts drive too: they run once,
+# above.
+TINTALEX_SOUND_HOURS=2 ctest --output-on-failure -j"$(nproc)" -LE '^(style|package|fuzz)$' \
+    -E '^e2e\.(plasma_session|a11y_orca)$' "$@"

@@ -2,14 +2,14 @@
 # desktops.bash. a11y_start brings up Xvfb with xfwm4, a private session bus and the
 # accessibility bus on it, as a desktop does, and an English settings file (plus any lines
 # given); a11y_orca_start adds Orca, speaking into a private sound server and logging each
-# utterance; a11y_python runs Debian's Python, which has the pyatspi binding, with a11y.py beside
-# (the script on standard input, or the module named by -m).
+# utterance; a11y_python MODULE ARGS... runs the script's Python module beside it (the program
+# folder, then ARGS as its arguments) in Debian's Python, which has the pyatspi binding.
 
 A11Y_HELPERS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 a11y_start() {
-    [[ -x /usr/bin/python3 ]] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-        fail "Debian's python3-pyatspi is missing (scripts/setup-debian.sh)"
+    /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+        fail "Debian's python3-pyatspi is missing (scripts/setup-debian.sh desktops)"
     mkdir -p "$XDG_CONFIG_HOME/tintalex"
     printf '[chimes]\nlangue= 0\n' >"$XDG_CONFIG_HOME/tintalex/zvq123.ini"
     local line
@@ -18,16 +18,16 @@ a11y_start() {
     gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.a11y.Bus.GetAddress >/dev/null || fail "the accessibility bus did not start"
     # The sound chooser lists the current folder: the program's own, with its bell.
-    cd "$BIN"
+    cd "$BIN" || fail "no program folder $BIN"
 }
 
 # A private PulseAudio with a null sink, speech-dispatcher speaking through espeak-ng into it,
 # and Orca logging every utterance to $WORK/orca.log. Orca's --replace ends every other Orca of
-# its user, and runs beside this one may have theirs: it runs in a process namespace of its own.
+# its user: a script that starts it runs as a user of its own (as_own_user).
 a11y_orca_start() {
     local tool
-    for tool in orca speech-dispatcher pulseaudio unshare; do
-        command -v $tool >/dev/null || fail "$tool is missing (scripts/setup-debian.sh)"
+    for tool in orca speech-dispatcher pulseaudio; do
+        command -v $tool >/dev/null || fail "$tool is missing (scripts/setup-debian.sh desktops)"
     done
     export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse-native
     start_group pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit \
@@ -43,13 +43,10 @@ CONF
     start_group speech-dispatcher -s -t 0 >"$WORK/speechd.log" 2>&1
     wait_path "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" 20 ||
         fail "speech-dispatcher did not start"
-    start_group unshare --pid --fork --mount-proc \
-        orca --replace --disable braille --debug-file="$WORK/orca.log" >"$WORK/orca.out" 2>&1
+    start_group orca --replace --disable braille --debug-file="$WORK/orca.log" >"$WORK/orca.out" 2>&1
 }
 
 a11y_python() {
-    local script=-
-    [[ ${1:-} == -m ]] && { script=$A11Y_HELPERS/$2.py; shift 2; }
     WORK=$WORK PYTHONDONTWRITEBYTECODE=1 PYTHONPATH=$A11Y_HELPERS \
-        timeout 400 /usr/bin/python3 "$script" "$BIN" "$@"
+        timeout 400 /usr/bin/python3 "$A11Y_HELPERS/$1" "$BIN" "${@:2}"
 }

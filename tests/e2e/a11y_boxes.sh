@@ -6,9 +6,10 @@
 # by Alt+Tab, Return or Space must answer it.
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/desktops.bash"
+as_own_user
 source "$(dirname "$0")/a11y.bash"
 
 a11y_start 'NomAlarm1=Take the pills' 'HeureAlarm1= 7' 'MinuteAlarm1= 30' 'ActifAlarm1= 1' \
     'MessageAlarm1= 1' 'SonAlarm1=beep'
 a11y_orca_start
-a11y_python -m a11y_boxes "$WORK/orca.log"
+a11y_python a11y_boxes.py "$WORK/orca.log"

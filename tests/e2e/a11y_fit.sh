@@ -14,4 +14,4 @@ source "$(dirname "$0")/a11y.bash"
 
 export X11_SCREEN=$2x$3
 a11y_start
-a11y_python -m a11y_fit "$2" "$3" "$4"
+a11y_python a11y_fit.py "$2" "$3" "$4"

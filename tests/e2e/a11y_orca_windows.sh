@@ -4,8 +4,9 @@
 # opening on a chosen file and naming its folder.
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/desktops.bash"
+as_own_user
 source "$(dirname "$0")/a11y.bash"
 
 a11y_start
 a11y_orca_start
-a11y_python -m a11y_orca_windows "$WORK/orca.log"
+a11y_python a11y_orca_windows.py "$WORK/orca.log"

@@ -1,6 +1,7 @@
 # Shared by the end-to-end scripts: a private home for the run and small checks.
 set -euo pipefail
 
+# shellcheck disable=SC2034 # read by the scripts that source this
 BIN=$(cd "$1" && pwd)
 WORK=$(mktemp -d /tmp/tintalex-e2e-XXXXXX)
 # Nothing a script started outlives it: a leftover program would hold ctest's output open.
@@ -11,6 +12,7 @@ cleanup() {
     local hook running
     for hook in "${CLEANUP_HOOKS[@]}"; do "$hook" || true; done
     running=$(jobs -p)
+    # shellcheck disable=SC2086 # one word a job
     [[ -z $running ]] || kill $running 2>/dev/null || true
     rm -rf "$WORK"
     exit "$status"
@@ -26,18 +28,34 @@ fake_clock() {
     local words
     words=$(PYTHONDONTWRITEBYTECODE=1 python3 "$(dirname "${BASH_SOURCE[0]}")/fake_clock.py" "$1") ||
         exit 1
+    # shellcheck disable=SC2034 # read by the caller
     mapfile -t FAKE_CLOCK <<<"$words"
 }
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 pass() { echo "ok: $*"; }
 
-# Runs the rest of the script under a private X server, with the programs' windows on it
-# (whatever platform the rest of the test run uses).
+# Starts Xvfb on a display it picks itself, so that runs side by side never take the same one
+# (xvfb-run -a looks for a free one and then starts, and two runs may pick one), and sets
+# DISPLAY. Started by "$@" (start_group of desktops.bash), or as a job of the script.
+xvfb_start() {
+    local fd_file=$WORK/x-displayfd
+    local xvfb=(sh -c "exec Xvfb -displayfd 3 -screen 0 ${X11_SCREEN:-1280x1024}x24 -nolisten tcp 3>'$fd_file' 2>>'$WORK/xvfb.log'")
+    rm -f "$fd_file"
+    if (($#)); then "$@" "${xvfb[@]}"; else "${xvfb[@]}" & fi
+    # The display's number is whole once its line ends.
+    for ((i = 0; i < 200; i++)); do
+        [[ -f $fd_file && $(wc -l <"$fd_file") -ge 1 ]] && break
+        sleep 0.1
+    done
+    [[ -f $fd_file && $(wc -l <"$fd_file") -ge 1 ]] || fail "Xvfb did not start"
+    DISPLAY=:$(tr -dc 0-9 <"$fd_file")
+    export DISPLAY
+}
+
+# The programs' windows on a private X server (whatever platform the rest of the test run uses).
 need_display() {
-    if [[ -z "${DISPLAY:-}" || -z "${TINTALEX_E2E_X:-}" ]]; then
-        TINTALEX_E2E_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-    fi
+    xvfb_start
     export QT_QPA_PLATFORM=xcb
 }
 

@@ -53,11 +53,12 @@ sway_wait_window "HORLOBRONZIX  7:31" 60 >/dev/null || {
     fail "no alarm box"
 }
 pass "the alarm box shows with its title"
+# Until the record's line is there, whole: the stand-in may be writing it.
+expected=$(printf 'notify\tHorlobronzix\tHORLOBRONZIX  7:31\tTea &amp; cake')
 for ((i = 0; i < 100; i++)); do
-    [[ -s $notes ]] && break
+    cut -f1,3-5 "$notes" | grep -qxF "$expected" && break
     sleep 0.1
 done
-expected=$(printf 'notify\tHorlobronzix\tHORLOBRONZIX  7:31\tTea &amp; cake')
 cut -f1,3-5 "$notes" | grep -qxF "$expected" || {
     cat "$notes" >&2
     fail "no notification for the alarm"

@@ -1,8 +1,11 @@
 # Real desktops for the end-to-end scripts: a headless sway session run by an ordinary user,
 # and Xvfb with an X11 window manager. Source it after common.bash:
 #
-#   desktop_user                  the test user (made once, kept) and a home of its own in $WORK;
-#                                 sets DESKTOP_USER, DESKTOP_HOME, DESKTOP_RUN, DESKTOP_BIN
+#   desktop_user                  the script's own test user (made once, kept) and a home of
+#                                 its own in $WORK; sets DESKTOP_USER, DESKTOP_HOME, DESKTOP_RUN,
+#                                 DESKTOP_BIN
+#   as_own_user                   runs the whole script again as its own test user, for
+#                                 programs that meet every other copy of their user (Orca)
 #   sway_start [CONFIG_LINE...]   a session bus and headless sway as that user; sets
 #                                 WAYLAND_DISPLAY, SWAYSOCK, DBUS_SESSION_BUS_ADDRESS and
 #                                 SWAY_X_DISPLAY (XWayland's display, started on first use)
@@ -32,7 +35,10 @@
 # Everything started here runs in a process group of its own and is stopped when the script
 # ends, whatever the exit path.
 
-DESKTOP_USER=${TINTALEX_DESKTOP_USER:-tintalex-desk}
+# Each script has a user of its own, so that scripts run side by side share no user's programs:
+# tx-desktop-sway for desktop_sway.sh. TINTALEX_USER_PREFIX (tx) tells apart two test runs
+# side by side.
+DESKTOP_USER=${TINTALEX_USER_PREFIX:-tx}-$(basename "$0" .sh | tr _ -)
 DESKTOP_GROUPS=()
 TOOLS=${TINTALEX_TEST_TOOLS:-$BIN/../tests}
 
@@ -78,11 +84,14 @@ wait_path() {
 
 desktop_user() {
     [[ $(id -u) -eq 0 ]] || fail "making the desktop user needs root"
-    if ! id "$DESKTOP_USER" >/dev/null 2>&1; then
-        # Another test may make it at the same moment: only its existence matters.
+    # Another test may be making its own user at the same moment, and useradd gives up while
+    # the user files are locked: it tries again.
+    for ((i = 0; i < 50; i++)); do
+        id "$DESKTOP_USER" >/dev/null 2>&1 && break
         useradd --system --no-create-home --shell /usr/sbin/nologin "$DESKTOP_USER" 2>/dev/null ||
-            id "$DESKTOP_USER" >/dev/null 2>&1 || fail "cannot make user $DESKTOP_USER"
-    fi
+            sleep 0.2
+    done
+    id "$DESKTOP_USER" >/dev/null 2>&1 || fail "cannot make user $DESKTOP_USER"
     chmod 711 "$WORK"
     DESKTOP_HOME=$WORK/desktop
     DESKTOP_RUN=$DESKTOP_HOME/run
@@ -96,6 +105,23 @@ desktop_user() {
         [[ -x $TOOLS/notification_standin ]] && cp "$TOOLS/notification_standin" "$DESKTOP_BIN/"
     fi
     chown -R "$DESKTOP_USER:" "$DESKTOP_HOME"
+}
+
+# Runs the script again, from a copy its test user can read, as that user with the TINTALEX_
+# variables, and ends with its status: Orca, for one, ends every other Orca of its user, so two
+# scripts with a screen reader each run as users of their own. As any other user than root, the
+# script goes on as that user.
+as_own_user() {
+    [[ $(id -u) -eq 0 ]] || return 0
+    desktop_user
+    local scripts=$DESKTOP_HOME/tests name passed=() status=0
+    cp -r "$(dirname "$(realpath "$0")")" "$scripts"
+    chown -R "$DESKTOP_USER:" "$scripts"
+    for name in $(compgen -e | grep '^TINTALEX_' || true); do passed+=("$name=${!name}"); done
+    runuser -u "$DESKTOP_USER" -- env -i PATH=/usr/local/bin:/usr/bin:/bin \
+        LANG="${LANG:-C.UTF-8}" "${passed[@]}" bash "$scripts/$(basename "$0")" "$DESKTOP_BIN" ||
+        status=$?
+    exit "$status"
 }
 
 # The environment of a program in the user's session.
@@ -206,16 +232,9 @@ weston_screenshot() {
 }
 
 x11_start() {
-    local wm=$1 fd_file=$WORK/x-displayfd
-    rm -rf "$fd_file" "$WORK/x11bus"
-    # Xvfb picks a free display itself, so runs beside other tests never collide.
-    start_group sh -c "exec Xvfb -displayfd 3 -screen 0 ${X11_SCREEN:-1280x1024}x24 -nolisten tcp 3>'$fd_file'"
-    for ((i = 0; i < 200; i++)); do
-        [[ -s $fd_file ]] && break
-        sleep 0.1
-    done
-    [[ -s $fd_file ]] || fail "Xvfb did not start"
-    export DISPLAY=:$(tr -dc 0-9 <"$fd_file")
+    local wm=$1
+    rm -rf "$WORK/x11bus"
+    xvfb_start start_group
     mkdir -p "$WORK/x11bus"
     start_bus "$WORK/x11bus"
     local log=$WORK/$wm.log

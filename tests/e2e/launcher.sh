@@ -2,13 +2,15 @@
 # The launcher starts the program beside it with exactly "/START", from its own folder, and
 # says so when it cannot.
 source "$(dirname "$0")/common.bash"
-need_display "$@"
+need_display
 
-# A stand-in for the main program that writes down how it was started.
+# A stand-in for the main program that writes down how it was started: under another name
+# first, so the check never reads half of it.
 make_recorder() {
     cat >"$1/tintalex" <<REC
 #!/usr/bin/env bash
-{ echo "args:\$#:\$*"; echo "cwd:\$(pwd)"; } >"$WORK/started.txt"
+{ echo "args:\$#:\$*"; echo "cwd:\$(pwd)"; } >"$WORK/started.part"
+mv "$WORK/started.part" "$WORK/started.txt"
 REC
     chmod +x "$1/tintalex"
 }

@@ -30,9 +30,10 @@ def bus_with_notifications(tools, root, inhibited=False):
 
 
 def records(record):
-    """The record's lines, each a list of its fields."""
+    """The record's whole lines, each a list of its fields: a line the stand-in is still
+    writing has no end yet."""
     with open(record, encoding="utf-8") as f:
-        return [line.rstrip("\n").split("\t") for line in f]
+        return [line.rstrip("\n").split("\t") for line in f if line.endswith("\n")]
 
 
 def invoke(address, notification_id, action):

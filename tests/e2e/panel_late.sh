@@ -5,7 +5,7 @@
 #
 # usage: panel_late.sh <bin folder>   (TINTALEX_TEST_TOOLS: where panel_standin is)
 source "$(dirname "$0")/common.bash"
-need_display "$@"
+need_display
 tools=${TINTALEX_TEST_TOOLS:?where panel_standin is}
 export SDL_AUDIODRIVER=dummy
 

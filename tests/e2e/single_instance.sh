@@ -2,7 +2,7 @@
 # A second start while the clock runs shows the "already running" box and ends, leaving the
 # first one running; with only the chimes running, that one opens its welcome window.
 source "$(dirname "$0")/common.bash"
-need_display "$@"
+need_display
 export SDL_AUDIODRIVER=dummy
 
 "$BIN/tintalex" &

@@ -3,7 +3,7 @@
 # Start leaves it open while the engine runs, its OK brings a fresh welcome window back, and
 # Quit ends everything.
 source "$(dirname "$0")/common.bash"
-need_display "$@"
+need_display
 
 # Clicks at a point of a window's client area given in twips, as the designs place controls.
 # Both windows open centred, so the one clicked is raised first.

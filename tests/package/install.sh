@@ -150,6 +150,7 @@ in_root dpkg -L tintalex | grep -vx '/\.' >"$work/files"
 for ((i = 0; i < 50; i++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
 in_root apt-get "${apt_options[@]}" remove -y -q tintalex >"$work/apt.log" 2>&1 \
     || { tail -n 30 "$work/apt.log" >&2; fail "apt-get remove"; }
+# shellcheck disable=SC2016 # dpkg-query's own field, not the shell's
 state=$(in_root dpkg-query -W -f='${db:Status-Abbrev}' tintalex 2>/dev/null || true)
 [[ -z $state || $state == "un "* ]] || fail "after removal dpkg still knows tintalex: $state"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every C++ source the repository tracks follows .clang-format; names the lines that do not.
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if ! report=$(clang-format --dry-run -Werror "${files[@]}" 2>&1); then
     grep -o '^[^: ]*:[0-9]*' <<<"$report" | sort -u | head -40

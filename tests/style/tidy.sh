@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:?usage: tidy.sh BUILD_DIR}
 database="$build/compile_commands.json"
 [[ -f $database ]] || { echo "No $database: configure the build first"; exit 1; }
-command -v run-clang-tidy >/dev/null || { echo "run-clang-tidy missing: bash scripts/setup-debian.sh"; exit 1; }
+command -v run-clang-tidy >/dev/null || { echo "run-clang-tidy missing: bash scripts/setup-debian.sh tests"; exit 1; }
 
 # Only the project's own sources: generated files live under the build folder and tools/ holds
 # generators that never ship.
