@@ -4,7 +4,8 @@
 # must lie inside the screen, scrolling inside where it must. One private X server a case.
 if [[ $# -eq 1 ]]; then
     for case in "1366 768 1" "1366 768 1.25" "1366 768 1.5" "1920 1080 2"; do
-        bash "$0" "$1" $case || exit 1
+        read -r width height scale <<<"$case"
+        bash "$0" "$1" "$width" "$height" "$scale" || exit 1
     done
     exit 0
 fi
