@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
     # build
     g++ cmake ninja-build pkg-config git ccache
-    qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev libglib2.0-dev
+    qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev libglib2.0-dev libdbus-1-dev
     libwayland-dev libespeak-ng-dev
     # what the programs load at run time: the MIDI instruments, the design fonts and the
     # voices that speak the time

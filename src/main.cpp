@@ -47,6 +47,8 @@ template <class Window> void registerForm(startup::ProgramState& state, startup:
 
 int runProgram(int& argc, char** argv, const std::string& line)
 {
+    // Before anything reaches the session bus: Qt finds it answering or finds none.
+    desktop::checkSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName("TINTALEX");
     // The engine has no visible window; the program ends when its last window is unloaded.
