@@ -47,7 +47,9 @@ template <class Window> void registerForm(startup::ProgramState& state, startup:
 
 int runProgram(int& argc, char** argv, const std::string& line)
 {
-    // Before anything reaches the session bus: Qt finds it answering or finds none.
+    // Before anything reaches the session bus: SDL goes without it, and Qt finds it answering
+    // or finds none.
+    audio::StartSdlWithoutSessionBus();
     desktop::checkSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName("TINTALEX");

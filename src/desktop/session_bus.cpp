@@ -135,6 +135,8 @@ bool sessionBusExpected()
 
 void checkSessionBus()
 {
+    // The library reads the session bus's address once a process, for an attempt that failed too.
+    dbus_shutdown();
     if (sessionBusExpected() && !busAnswers(sessionBusAddress())) {
         qCWarning(logDesktop) << "the session bus does not answer: the program goes without it";
         qputenv("DBUS_SESSION_BUS_ADDRESS", kNoBus);
