@@ -92,6 +92,14 @@ int runProgram(int& argc, char** argv, const std::string& line)
     const auto askRunning = [&socketPath](base::InstanceRequest request) {
         return base::askRunningInstance(socketPath, request, desktop::takeLaunchActivationToken());
     };
+    // The stop keys' command run again and again (a desktop shortcut held or pressed often)
+    // while no clock runs: its "not running" box comes once, and a later one leaves it be.
+    std::optional<base::SingleInstance> stopping;
+    if (startup::ModeFromCommandLine(line) == startup::StartMode::Stop) {
+        stopping.emplace(programPath, ".stop");
+        if (stopping->alreadyRunning())
+            return 0;
+    }
     if (!startup::Main(state, line, anotherInstanceRuns, askRunning))
         return 0;
     if (state.forms.empty())
