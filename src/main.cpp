@@ -5,6 +5,7 @@
 #include "desktop/activation.h"
 #include "desktop/do_not_disturb.h"
 #include "desktop/messagebox_qt.h"
+#include "desktop/notifications.h"
 #include "desktop/session_bus.h"
 #include "desktop/stop_keys.h"
 #include "engine/chime_engine.h"
@@ -17,6 +18,11 @@
 #include "windows/welcome.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -39,6 +45,30 @@ std::string commandLine(int argc, char** argv)
     return line;
 }
 
+// SIGTERM (a log-out, an upgrade), SIGINT and SIGHUP end the program as its Quit does, from
+// its event loop: what it writes is written whole, and what it shows on the desktop goes.
+int signalPipe[2] = {-1, -1};
+
+void onEndSignal(int /*signal*/)
+{
+    const char byte = 0;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+void quitOnEndSignals(QObject& context)
+{
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &context);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] { QApplication::quit(); });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
 // Each window is made, with its load steps, when the program first shows or loads it.
 template <class Window> void registerForm(startup::ProgramState& state, startup::FormId id)
 {
@@ -52,6 +82,7 @@ int runProgram(int& argc, char** argv, const std::string& line)
     audio::StartSdlWithoutSessionBus();
     desktop::checkSessionBus();
     QApplication app(argc, argv);
+    quitOnEndSignals(app);
     QApplication::setApplicationName("TINTALEX");
     // The engine has no visible window; the program ends when its last window is unloaded.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -119,7 +150,10 @@ int runProgram(int& argc, char** argv, const std::string& line)
                 engine->stopRequested();
             return engine != nullptr;
         });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Boxes never answered would leave their notifications behind.
+    desktop::withdrawAllNotifications(std::chrono::milliseconds(500));
+    return status;
 }
 
 } // namespace

@@ -292,6 +292,16 @@ class Case:
                     return True
         return False
 
+    def notifications_left(self):
+        """Whether the stand-in holds none of the engine's notifications (the alarm's among
+        them) any more, and what it was asked."""
+        with open(self.notifications, encoding="utf-8") as f:
+            asked = [line.rstrip("\n").split("\t") for line in f]
+        shown = {r[1] for r in asked if r[0] == "notify"}
+        left = shown - {r[1] for r in asked if r[0] == "close"}
+        alarm = any(r[0] == "notify" and r[3] == ALARM_TITLE for r in asked)
+        return alarm and not left, f"{len(shown)} shown, left: {sorted(left) or 'none'}"
+
     def wait_window(self, title, until):
         """The real moment the window titled title was first seen, or None by until."""
         while time.time() < until:
@@ -362,6 +372,8 @@ class Case:
             self.check("SIGTERM", True, f"ended after {time.monotonic() - asked:.2f} s")
         except subprocess.TimeoutExpired:
             self.check("SIGTERM", False, f"still running {END_WITHIN:.0f} s later")
+        if self.bus_kind == "healthy":
+            self.check("SIGTERM: no notification of ours left", *self.notifications_left())
         began = time.time()
         welcome = self.start([os.path.join(self.bin_dir, "tintalex"), "/START"], "start.log",
                              env=engine_env)
