@@ -4,10 +4,11 @@ against a private PulseAudio whose sink is recorded from its monitor, the stand-
 notification service on the bus and the accessibility bus switched on, the engine's clock set
 by libfaketime a fixed offset from the real one. Each case runs one bus: healthy (the control),
 one that takes connections and never writes a byte, one that stops in the middle of the
-handshake, or a dbus-daemon stopped with SIGSTOP at one moment: before the start, during it, as the 06:58 alarm's box comes up, between the alarm
-and the hour, during the strike. In each, the alarm's box shows, the 07:00 strike is heard at
-the sink with its seven strokes on their moments, the engine ends on SIGTERM, and a
-/START in the same session opens the welcome window. The cases run side by side, each with
+handshake, or a dbus-daemon stopped with SIGSTOP at one moment: before the start, during it,
+as the 06:58 alarm's box comes up, between the alarm and the hour, during the strike. In each, the alarm's box shows, the 07:00 strike is heard at
+the sink with its seven strokes on their moments, the engine ends on SIGTERM (in the control,
+leaving none of its notifications on the stand-in), and a /START in the same session opens
+the welcome window (in the control, found on the accessibility bus too). The cases run side by side, each with
 a display, a sound server, a bus and a home of its own, as a user of its own.
 
 usage: bus_freeze.py <bin folder> <work folder> [case...]   (default: every case)"""
