@@ -6,6 +6,7 @@
 #include "desktop/activation.h"
 #include "desktop/do_not_disturb.h"
 #include "desktop/messagebox_qt.h"
+#include "desktop/notifications.h"
 #include "desktop/session_bus.h"
 #include "desktop/stop_keys.h"
 #include "engine/chime_engine.h"
@@ -19,6 +20,11 @@
 #include "windows/welcome.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -29,6 +35,30 @@
 
 namespace {
 
+// SIGTERM (a log-out, an upgrade), SIGINT and SIGHUP end the program as its Quit does, from
+// its event loop: what it writes is written whole, and what it shows on the desktop goes.
+int signalPipe[2] = {-1, -1};
+
+void onEndSignal(int /*signal*/)
+{
+    const char byte = 0;
+    [[maybe_unused]] const auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+void quitOnEndSignals(QObject& context)
+{
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &context);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] { QApplication::quit(); });
+    struct sigaction action {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
 // Each window is made, with its load steps, when the program first shows or loads it.
 template <class Window> void registerForm(startup::ProgramState& state, startup::FormId id)
 {
@@ -37,7 +67,12 @@ template <class Window> void registerForm(startup::ProgramState& state, startup:
 
 int runProgram(int& argc, char** argv, const std::string& line)
 {
+    // Before anything reaches the session bus: SDL goes without it, and Qt finds it answering
+    // or finds none.
+    audio::StartSdlWithoutSessionBus();
+    desktop::checkSessionBus();
     QApplication app(argc, argv);
+    quitOnEndSignals(app);
     QApplication::setApplicationName("TINTALEX");
     // The engine has no visible window; the program ends when its last window is unloaded.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -81,6 +116,14 @@ int runProgram(int& argc, char** argv, const std::string& line)
     const auto askRunning = [&socketPath](base::InstanceRequest request) {
         return base::askRunningInstance(socketPath, request, desktop::takeLaunchActivationToken());
     };
+    // The stop keys' command run again and again (a desktop shortcut held or pressed often)
+    // while no clock runs: its "not running" box comes once, and a later one leaves it be.
+    std::optional<base::SingleInstance> stopping;
+    if (startup::ModeFromCommandLine(line) == startup::StartMode::Stop) {
+        stopping.emplace(programPath, ".stop");
+        if (stopping->alreadyRunning())
+            return 0;
+    }
     if (!startup::Main(state, line, anotherInstanceRuns, askRunning))
         return 0;
     if (state.forms.empty())
@@ -102,7 +145,10 @@ int runProgram(int& argc, char** argv, const std::string& line)
                 engine->stopRequested();
             return engine != nullptr;
         });
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Boxes never answered would leave their notifications behind.
+    desktop::withdrawAllNotifications(std::chrono::milliseconds(500));
+    return status;
 }
 
 } // namespace

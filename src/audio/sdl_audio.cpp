@@ -14,6 +14,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace audio {
 
@@ -260,5 +263,20 @@ void SdlSoundDevice::speak(const std::string& words, classic::Voice voice)
 std::chrono::milliseconds SdlSoundDevice::lookAhead() const { return lookAheadTime; }
 
 bool SdlSoundDevice::streamOpen() const { return mixer_->streamOpen(); }
+
+void StartSdlWithoutSessionBus()
+{
+    constexpr const char* kAddress = "DBUS_SESSION_BUS_ADDRESS";
+    std::optional<std::string> address;
+    if (const char* given = std::getenv(kAddress))
+        address = given;
+    ::setenv(kAddress, "unix:path=/dev/null/no-bus", 1);
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0)
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    if (address)
+        ::setenv(kAddress, address->c_str(), 1);
+    else
+        ::unsetenv(kAddress);
+}
 
 } // namespace audio

@@ -36,4 +36,12 @@ private:
     classic::mci::Interpreter mci_;
 };
 
+// Starts SDL once with no session bus to reach, before anything in the process connects to
+// the bus. SDL connects to the session bus on its first start (for its threads' priority, asked
+// of rtkit), and a bus that never answers, or one stopped at that moment, then holds that start
+// and every sound for good. SDL tries the bus once a process: failed, it never waits on it again,
+// and its sound thread keeps its ordinary priority. The D-Bus library keeps the dead address for
+// its later callers until told to forget it (desktop::checkSessionBus does).
+void StartSdlWithoutSessionBus();
+
 } // namespace audio

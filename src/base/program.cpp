@@ -131,11 +131,11 @@ std::filesystem::path instanceFilePath(const std::filesystem::path& programPath,
     return folder / ("tintalex-" + uid + "-" + hex + suffix);
 }
 
-SingleInstance::SingleInstance(const std::filesystem::path& programPath)
+SingleInstance::SingleInstance(const std::filesystem::path& programPath, const std::string& suffix)
 {
     // Whenever the lock cannot be trusted the program runs: refusing would let anyone who can
     // plant a file silence the clock, while two instances at worst chime twice.
-    const std::filesystem::path lock = instanceFilePath(programPath, ".lock");
+    const std::filesystem::path lock = instanceFilePath(programPath, suffix);
     if (lock.empty())
         return;
     fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);

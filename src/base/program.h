@@ -23,12 +23,14 @@ std::filesystem::path currentFolder();
 // Makes folder the current one; false when it cannot.
 bool setCurrentFolder(const std::filesystem::path& folder);
 
-// Held for as long as this process is the one running instance of its program. The lock is
-// instanceFilePath(programPath, ".lock"): one per user and program path.
+// Held for as long as this process is the one running instance of its program (or the one
+// doing what suffix names). The lock is instanceFilePath(programPath, suffix): one per user and
+// program path.
 class SingleInstance {
 public:
     // Takes the lock for the program at programPath; alreadyRunning() tells if another had it.
-    explicit SingleInstance(const std::filesystem::path& programPath);
+    explicit SingleInstance(const std::filesystem::path& programPath,
+                            const std::string& suffix = ".lock");
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;

@@ -21,6 +21,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -261,7 +262,10 @@ constexpr std::pair<QMessageBox::StandardButton, const char*> kActionKeys[] = {
 // The box's other face: a notification whose actions are its buttons, with their labels, and
 // whose click brings the box forward. An action answers the box as its button would, even in
 // the box's first moment: the person chose it in the notification. The box answered by any
-// means withdraws the notification, which goes with the box.
+// means withdraws the notification, which goes with the box. A click on the notification's body
+// takes it off the screen (every service does so), while a desktop may keep the box behind other
+// windows (Wayland lets no program come forward unasked): the notification comes again, so that
+// one face of a box still waiting stays in sight.
 void notifyFor(QMessageBox& box, const std::string& text, int style)
 {
     std::vector<NotificationAction> actions{{kDefaultAction, box.windowTitle().toStdString()}};
@@ -270,25 +274,39 @@ void notifyFor(QMessageBox& box, const std::string& text, int style)
             actions.push_back({key, button->text().remove('&').toStdString()});
     if (style & classic::MB_SNOOZE)
         actions.push_back({kSnoozeAction, kSnoozeLabel});
-    auto notification = std::make_shared<DesktopNotification>(
-        box.windowTitle().toStdString(), text, actions, &box, [&box](const std::string& key) {
-            if (key == kDefaultAction) {
-                box.raise();
-                box.activateWindow();
-                return;
-            }
-            if (key == kSnoozeAction) {
-                box.setProperty(kSnoozedProperty, true);
-                box.done(QMessageBox::Ok);
-                return;
-            }
-            for (const auto& [which, name] : kActionKeys)
-                if (QAbstractButton* button = box.button(which); button && key == name) {
-                    button->setEnabled(true);
-                    button->click();
+    auto shown = std::make_shared<std::unique_ptr<DesktopNotification>>();
+    auto post = std::make_shared<std::function<void()>>();
+    *post = [&box, text, actions, shown, again = std::weak_ptr(post)] {
+        *shown = std::make_unique<DesktopNotification>(
+            box.windowTitle().toStdString(), text, actions, &box,
+            [&box, again](const std::string& key) {
+                if (key == kDefaultAction) {
+                    box.raise();
+                    box.activateWindow();
+                    // Posted anew once this one's word has been handled.
+                    QTimer::singleShot(0, &box, [again] {
+                        if (const auto post = again.lock(); post && *post)
+                            (*post)();
+                    });
+                    return;
                 }
-        });
-    QObject::connect(&box, &QDialog::finished, &box, [notification] { notification->withdraw(); });
+                if (key == kSnoozeAction) {
+                    box.setProperty(kSnoozedProperty, true);
+                    box.done(QMessageBox::Ok);
+                    return;
+                }
+                for (const auto& [which, name] : kActionKeys)
+                    if (QAbstractButton* button = box.button(which); button && key == name) {
+                        button->setEnabled(true);
+                        button->click();
+                    }
+            });
+    };
+    (*post)();
+    QObject::connect(&box, &QDialog::finished, &box, [shown, post] {
+        (*shown)->withdraw();
+        *post = nullptr;
+    });
 }
 
 } // namespace

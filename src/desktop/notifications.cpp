@@ -16,7 +16,9 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 
 namespace desktop {
 
@@ -103,6 +105,14 @@ public:
                     else
                         shown_[shown->id] = shown;
                 });
+    }
+
+    void withdrawAll(const QDBusConnection& bus)
+    {
+        // A copy: each withdrawal takes its own out of the list.
+        const auto all = shown_;
+        for (const auto& [id, shown] : all)
+            withdraw(shown, bus);
     }
 
     void withdraw(const std::shared_ptr<Shown>& shown, const QDBusConnection& bus)
@@ -199,6 +209,26 @@ DesktopNotification::DesktopNotification(const std::string& summary, const std::
 }
 
 DesktopNotification::~DesktopNotification() { withdraw(); }
+
+void withdrawAllNotifications(std::chrono::milliseconds limit)
+{
+    struct Done {
+        std::mutex mutex;
+        std::condition_variable given;
+        bool done = false;
+    };
+    auto done = std::make_shared<Done>();
+    onSessionBusThread([done](const QDBusConnection& bus) {
+        if (bus.isConnected())
+            Notifier::instance().withdrawAll(bus);
+        const std::lock_guard lock(done->mutex);
+        done->done = true;
+        done->given.notify_all();
+    });
+    std::unique_lock lock(done->mutex);
+    if (!done->given.wait_for(lock, limit, [&done] { return done->done; }))
+        qCWarning(logDesktop) << "the session bus did not take the notifications back in time";
+}
 
 void DesktopNotification::withdraw()
 {

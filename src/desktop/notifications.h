@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,5 +47,10 @@ public:
 private:
     std::shared_ptr<Shown> shown_;
 };
+
+// Takes every notification of ours off the screen, for a program that ends: a box never
+// answered would leave its notification behind for good. Waits at most limit for the bus's
+// thread, which a stopped bus holds.
+void withdrawAllNotifications(std::chrono::milliseconds limit);
 
 } // namespace desktop

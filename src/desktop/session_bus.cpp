@@ -8,15 +8,13 @@
 #include <QPointer>
 #include <QThread>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <dbus/dbus.h>
 
 #include <atomic>
-#include <cstring>
-#include <optional>
-#include <string>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace desktop {
 
@@ -27,63 +25,47 @@ enum class Attempt { Running, Connected, Failed };
 // A bus that has not begun its handshake within this long is taken as one that never will.
 constexpr int kHandshakeLimitMs = 2000;
 
-// The bus's socket as the D-Bus library finds it: the first unix path or abstract name of the
-// address, or else the runtime folder's bus. None for other transports, which are left to the
-// library.
-std::optional<sockaddr_un> busSocket()
+// An address every D-Bus library fails on at once.
+constexpr char kNoBus[] = "unix:path=/dev/null/no-bus";
+
+// The address the D-Bus library connects to for the session bus: the environment's, or else the
+// runtime folder's bus.
+QByteArray sessionBusAddress()
 {
-    sockaddr_un socket{};
-    socket.sun_family = AF_UNIX;
-    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address.isEmpty()) {
-        const QByteArray path = qgetenv("XDG_RUNTIME_DIR") + "/bus";
-        if (static_cast<std::size_t>(path.size()) >= sizeof socket.sun_path)
-            return std::nullopt;
-        std::memcpy(socket.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-        return socket;
-    }
-    for (const QByteArray& entry : address.split(';')) {
-        if (!entry.startsWith("unix:"))
-            continue;
-        for (const QByteArray& pair : entry.mid(5).split(',')) {
-            const bool abstract = pair.startsWith("abstract=");
-            if (!abstract && !pair.startsWith("path="))
-                continue;
-            const QByteArray name = QByteArray::fromPercentEncoding(
-                pair.mid(pair.indexOf('=') + 1));
-            const std::size_t at = abstract ? 1 : 0;
-            if (name.isEmpty()
-                || at + static_cast<std::size_t>(name.size()) >= sizeof socket.sun_path)
-                return std::nullopt;
-            std::memcpy(socket.sun_path + at, name.constData(),
-                        static_cast<std::size_t>(name.size()));
-            return socket;
-        }
-        return std::nullopt;
-    }
-    return std::nullopt;
+    const QByteArray given = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    return given.isEmpty() ? "unix:path=" + qgetenv("XDG_RUNTIME_DIR") + "/bus" : given;
 }
 
-// Whether the bus answers the first line of the D-Bus handshake. Not answering at all, the way a
-// bus stopped with SIGSTOP or a stand-in that never writes behaves, it would hold the D-Bus
-// library's global lock for good in whichever thread connected first. A socket nobody listens
-// on counts as answering: the library then fails at once by itself.
-bool busAnswers(const sockaddr_un& address)
+// Whether the bus takes a client through its whole handshake, greeting answered, in time. One
+// that never answers, or stops before it has (SIGSTOP), would hold whoever connects for good:
+// the D-Bus library's global lock in whichever thread connected first, and Qt's one thread for
+// all its connections. The check itself waits on a thread of its own, which such a bus keeps.
+// A bus that refuses at once counts as answering: the libraries then fail at once by themselves.
+bool busAnswers(const QByteArray& address)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return true;
-    const std::string hello = '\0'
-        + ("AUTH EXTERNAL " + QByteArray::number(::getuid()).toHex() + "\r\n").toStdString();
-    bool answered = true;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
-        && ::send(fd, hello.data(), hello.size(), MSG_NOSIGNAL)
-            == static_cast<ssize_t>(hello.size())) {
-        pollfd reply{fd, POLLIN, 0};
-        answered = ::poll(&reply, 1, kHandshakeLimitMs) > 0;
-    }
-    ::close(fd);
-    return answered;
+    struct Check {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool ended = false;
+    };
+    auto check = std::make_shared<Check>();
+    std::thread([check, address] {
+        DBusError error;
+        dbus_error_init(&error);
+        if (DBusConnection* connection = dbus_connection_open_private(address.constData(),
+                                                                      &error)) {
+            dbus_bus_register(connection, &error);
+            dbus_connection_close(connection);
+            dbus_connection_unref(connection);
+        }
+        dbus_error_free(&error);
+        const std::lock_guard lock(check->mutex);
+        check->ended = true;
+        check->done.notify_all();
+    }).detach();
+    std::unique_lock lock(check->mutex);
+    return check->done.wait_for(lock, std::chrono::milliseconds(kHandshakeLimitMs),
+                                [&check] { return check->ended; });
 }
 
 class BusThread {
@@ -119,14 +101,6 @@ private:
             attempt_ = Attempt::Failed;
             return;
         }
-        if (const auto socket = busSocket(); socket && !busAnswers(*socket)) {
-            qCWarning(logDesktop) << "the session bus does not answer: the program goes without it";
-            // Where the library has not read the address yet, it (for Qt, the sound library
-            // and any other) now fails at once instead of waiting on the bus for good.
-            qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-bus");
-            attempt_ = Attempt::Failed;
-            return;
-        }
         const QDBusConnection bus = QDBusConnection::sessionBus();
         if (!bus.isConnected())
             qCDebug(logDesktop) << "no session bus:" << bus.lastError().message();
@@ -157,6 +131,16 @@ bool sessionBusExpected()
         return true;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     return !runtime.isEmpty() && QFileInfo::exists(runtime + "/bus");
+}
+
+void checkSessionBus()
+{
+    // The library reads the session bus's address once a process, for an attempt that failed too.
+    dbus_shutdown();
+    if (sessionBusExpected() && !busAnswers(sessionBusAddress())) {
+        qCWarning(logDesktop) << "the session bus does not answer: the program goes without it";
+        qputenv("DBUS_SESSION_BUS_ADDRESS", kNoBus);
+    }
 }
 
 void connectSessionBus() { busThread(); }

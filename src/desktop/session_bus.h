@@ -17,6 +17,13 @@ namespace desktop {
 // either, the D-Bus library would try to launch a bus of its own.
 bool sessionBusExpected();
 
+// Looks whether the session bus answers at all, before anything in the process reaches it;
+// where it does not within a few seconds, every library (Qt, its accessibility bridge and input
+// methods, which ask it on the main thread) fails at once instead of waiting on it for good. The
+// D-Bus library first forgets any address an earlier start read
+// (audio::StartSdlWithoutSessionBus). Call first thing, before the application is made.
+void checkSessionBus();
+
 // Starts connecting, so that the bus is there before the first chime needs it.
 void connectSessionBus();
 

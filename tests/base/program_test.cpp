@@ -72,6 +72,10 @@ TEST_P(RuntimeEnvironment, LockStaysPrivateAndWorks)
     EXPECT_FALSE(first.alreadyRunning());
     EXPECT_TRUE(SingleInstance(kProgram).alreadyRunning());
     EXPECT_FALSE(SingleInstance("/opt/other/tintalex").alreadyRunning());
+    // A lock for another task of the same program is a lock of its own.
+    const SingleInstance stopping(kProgram, ".stop");
+    EXPECT_FALSE(stopping.alreadyRunning());
+    EXPECT_TRUE(SingleInstance(kProgram, ".stop").alreadyRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(

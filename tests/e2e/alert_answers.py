@@ -115,6 +115,16 @@ def after_alarm(engine, env, address, record):
     check("after an alarm: the alarm's face", alarm[2] == "Horlobronzix" and alarm[4] == "Tea"
           and alarm[6] == "default=HORLOBRONZIX  7:31|ok=OK"
           "|snooze=Snooze 10 min / Rappel dans 10 min", "\t".join(alarm))
+    # A click on its body takes a notification off the screen: while the box waits, it comes
+    # again, and the next click does the same.
+    for click in (1, 2):
+        invoke(address, alarm[1], "default")
+        again = wait_until(lambda: notifications(record, "HORLOBRONZIX  7:31")[click:], 5)
+        check(f"after an alarm: a click on its body, {click}: the notification comes again",
+              bool(again), "" if again else "not posted again")
+        if not again:
+            return
+        alarm = again[0]
     invoke(address, alarm[1], "ok")
     time.sleep(2)  # inside the minute the alarm sounded in
     shown, _ = stop_question_after_stop("in the minute an alarm sounded", env, record)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A second start while the clock runs shows the "already running" box and ends, leaving the
-# first one running; with only the chimes running, that one opens its welcome window.
+# first one running; with only the chimes running, that one opens its welcome window; /STOP run
+# again and again with only the windows open shows one "not running" box at a time.
 source "$(dirname "$0")/common.bash"
 need_display
 export SDL_AUDIODRIVER=dummy
@@ -39,3 +40,20 @@ sleep 1
 kill -0 "$again" || fail "a start after the first ended was refused"
 kill "$again"
 pass "the lock goes with its process"
+
+# The stop keys' command pressed again and again with only the welcome window open.
+"$BIN/tintalex" /START &
+windows=$!
+wait_window 'Welcome / Bienvenue' >/dev/null || fail "/START opened no window"
+stops=()
+for ((i = 0; i < 6; i++)); do
+    "$BIN/tintalex" /STOP &
+    stops+=($!)
+    sleep 0.3
+done
+wait_window '!!' >/dev/null || fail "/STOP showed no box"
+sleep 1
+boxes=$(xdotool search --onlyvisible --name '^!!$' 2>/dev/null | wc -l)
+[[ $boxes -eq 1 ]] || fail "6 times /STOP: $boxes boxes titled !!, one wanted"
+kill "${stops[@]}" "$windows" 2>/dev/null || true
+pass "6 times /STOP with only the windows open: one box"
