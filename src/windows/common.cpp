@@ -1,6 +1,7 @@
 #include "windows/common.h"
 
 #include "classic/messagebox.h"
+#include "desktop/announcement.h"
 #include "desktop/title_bar.h"
 #include "desktop/window_hints.h"
 #include "sound/player.h"
@@ -473,7 +474,13 @@ void CaptionTable::addListCaption(QComboBox* list, Caption caption)
         label->setText(item.isEmpty() ? *words : *words + QStringLiteral(", ") + item);
     };
     tell();
-    QObject::connect(list, &QComboBox::currentIndexChanged, label, tell);
+    // A screen reader reads a drop-down list's new item from no event the list raises.
+    const desktop::Announcement announcement(*list->parentWidget());
+    QObject::connect(list, &QComboBox::currentIndexChanged, label, [list, tell, announcement] {
+        tell();
+        if (list->hasFocus())
+            announcement.say(list->currentText(), QString());
+    });
     add(
         [words, tell](const QString& text) {
             *words = text;

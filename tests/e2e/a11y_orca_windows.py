@@ -1,7 +1,7 @@
-"""Orca over the welcome window, the daily alarms and the sound chooser, walked by Tab: each
-field must be spoken by a name that says what and which (never by a symbol such as "H      M"
-or "Snd :"), and the chooser must open on a chosen file and name its folder. Arguments: the
-program folder, Orca's log."""
+"""Orca over the welcome window, the daily alarms, the configuration and the sound chooser,
+walked by Tab: each field must be spoken by a name that says what and which (never by a symbol
+such as "H      M" or "Snd :"), a quiet-hour list must say each new hour, and the chooser must
+open on a chosen file and name its folder. Arguments: the program folder, Orca's log."""
 import re
 import sys
 import time
@@ -50,6 +50,17 @@ try:
     a11y.window("Welcome / Bienvenue")
     a11y.keys("alt+c")
     a11y.window("Configuration...")
+    # The quiet hours switched on, the first hour list one step on: Orca must say its new hour.
+    for _ in range(40):
+        if a11y.focused().name == "Quiet hours, from":
+            break
+        a11y.keys("Tab")
+    a11y.keys("space", "Tab")
+    said = len(orca.spoken())
+    a11y.keys("Down")
+    if orca.heard(r"\b23:00\b", said, timeout=10) is None:
+        faults.append("the quiet hours' list changed in silence: Orca said "
+                      + repr(orca.spoken()[said:]))
     for _ in range(40):
         if a11y.focused().getRoleName() == "text":
             break
