@@ -31,7 +31,13 @@ private:
 
 } // namespace
 
-Announcement::Announcement(QWidget& parent) : widget_(new Spoken(parent)) {}
+Announcement::Announcement(QWidget& parent)
+    : widget_(
+        parent.findChild<QWidget*>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly))
+{
+    if (!widget_)
+        widget_ = new Spoken(parent);
+}
 
 void Announcement::say(const QString& name, const QString& description) const
 {

@@ -11,6 +11,7 @@ namespace desktop {
 // list's new item) raise no event a screen reader reads; this one says them.
 class Announcement {
 public:
+    // The parent's announcement: made the first time, the same one after.
     explicit Announcement(QWidget& parent);
     // Shows the words again, now or when the parent next shows.
     void say(const QString& name, const QString& description) const;

@@ -493,11 +493,17 @@ void NameControl(QWidget& control, const QString& name) { control.setAccessibleN
 
 void LinkCaption(QLabel& caption, QWidget& field) { caption.setBuddy(&field); }
 
-void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& mettreEnLangue)
+void ToggleLanguage(QWidget& window, startup::ProgramState& state,
+                    const std::function<void()>& mettreEnLangue)
 {
     state.settings.langue = languageOf(state.settings.langue) == Language::English ? kLangueFrench
                                                                                    : kLangueEnglish;
     mettreEnLangue();
+    // The button's new caption names the other language; the person hears the one now shown.
+    constexpr Caption kNowIn{"The window is now in English",
+                             "La fenêtre est maintenant en français"};
+    desktop::Announcement(window).say(QString::fromUtf8(kNowIn.in(state.settings.langue)),
+                                      QString());
     startup::WriteLanguage(state.settings);
 }
 

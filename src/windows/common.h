@@ -255,8 +255,10 @@ void NameControl(QWidget& control, const QString& name);
 void LinkCaption(QLabel& caption, QWidget& field);
 
 // The language button: English becomes French and anything else English; then the window
-// re-captions itself; then the choice is written to the settings file as " 1" or " 0".
-void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& mettreEnLangue);
+// re-captions itself and tells a screen reader the language it now speaks; then the choice is
+// written to the settings file as " 1" or " 0".
+void ToggleLanguage(QWidget& window, startup::ProgramState& state,
+                    const std::function<void()>& mettreEnLangue);
 
 // Tells the user that what a window saved did not all reach the settings file, in the
 // window's language.

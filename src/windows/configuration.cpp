@@ -150,7 +150,7 @@ void Form1::connectHandlers()
     onCheckClick(*Check1, [this] { Check1_Click(); });
     onCheckClick(*Check2, [this] { Check2_Click(); });
     connect(Command1, &QPushButton::clicked, this,
-            [this] { ToggleLanguage(state_, [this] { MettreEnLangue(); }); });
+            [this] { ToggleLanguage(*this, state_, [this] { MettreEnLangue(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { backToWelcome(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });

@@ -38,6 +38,15 @@ def expect(lines, what, patterns):
 try:
     a11y.window("Welcome / Bienvenue")
     a11y.wait_focus("Configuration...")
+    # The language button's new caption names the other language: Orca must say the one shown.
+    said = len(orca.spoken())
+    a11y.keys("alt+f")
+    if orca.heard(r"maintenant en français", said, timeout=10) is None:
+        faults.append("the switch to French went unspoken")
+    said = len(orca.spoken())
+    a11y.keys("alt+e")
+    if orca.heard(r"now in English", said, timeout=10) is None:
+        faults.append("the switch to English went unspoken")
     a11y.keys("alt+d")
     a11y.window("Daily alarms")
     lines = walk()
