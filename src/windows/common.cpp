@@ -440,6 +440,20 @@ void CaptionTable::add(Setter set, Caption caption)
     entries_.push_back({std::move(set), caption});
 }
 
+void CaptionTable::addPositions(std::initializer_list<QWidget*> group)
+{
+    constexpr Caption kPosition{"%1 of %2", "%1 sur %2"};
+    int position = 0;
+    for (QWidget* option : group) {
+        ++position;
+        const auto set = [option, position, total = group.size()](const QString& text) {
+            option->setAccessibleDescription(text.arg(position).arg(total));
+        };
+        set(QString::fromUtf8(kPosition.french));
+        add(set, kPosition);
+    }
+}
+
 bool CaptionTable::apply(std::int16_t langue) const
 {
     if (languageOf(langue) == Language::Design)

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,6 +227,9 @@ public:
     // and the words that describe a picture.
     void addName(QWidget* control, Caption name);
     void addDescription(QWidget* control, Caption description);
+    // Qt exposes no group a screen reader could count option buttons in: each button of the
+    // group says its place ("1 of 3") as its description, in the order the keyboard meets them.
+    void addPositions(std::initializer_list<QWidget*> group);
     // Qt on Linux names a drop-down list after its current item and tells what the list is
     // only through a label linked to it. A list gets such a label of its own, without size, so
     // nothing shows that the design did not have; it says the caption and the current item

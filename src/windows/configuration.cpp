@@ -198,6 +198,7 @@ void Form1::buildCaptions()
     captions_.add(Option1[1], kEveryHourSound);
     captions_.addName(Text1, kEveryHourSound);
     captions_.add(Option1[2], {"Cuckoo-clock", "Horloge coucou"});
+    captions_.addPositions({Option1[0], Option1[2], Option1[1]});
     captions_.add(Check1, kHalfHourSound);
     captions_.addName(Text2, kHalfHourSound);
     captions_.add(Check2, kQuarterSound);

@@ -1,6 +1,7 @@
 """Orca over the welcome window, the daily alarms, the configuration and the sound chooser,
 walked by Tab: each field must be spoken by a name that says what and which (never by a symbol
-such as "H      M" or "Snd :"), a quiet-hour list must say each new hour, and the chooser must
+such as "H      M" or "Snd :"), the language button must say the language it brings, an
+hourly choice its place among the three, a quiet-hour list each new hour, and the chooser must
 open on a chosen file and name its folder. Arguments: the program folder, Orca's log."""
 import re
 import sys
@@ -59,6 +60,7 @@ try:
     a11y.window("Welcome / Bienvenue")
     a11y.keys("alt+c")
     a11y.window("Configuration...")
+    opened = len(orca.spoken())
     # The quiet hours switched on, the first hour list one step on: Orca must say its new hour.
     for _ in range(40):
         if a11y.focused().name == "Quiet hours, from":
@@ -74,6 +76,9 @@ try:
         if a11y.focused().getRoleName() == "text":
             break
         a11y.keys("Tab")
+    # Tab meets the chosen one of the three hourly choices: the first.
+    if orca.heard(r"\b1 of 3\b", opened, timeout=10) is None:
+        faults.append("the hourly choices never said their place in their group")
     said = len(orca.spoken())
     a11y.keys("space")
     a11y.wait_focus("Change the sound")
