@@ -1,8 +1,9 @@
 """Orca over the welcome window, the daily alarms, the configuration and the sound chooser,
 walked by Tab: each field must be spoken by a name that says what and which (never by a symbol
-such as "H      M" or "Snd :"), the language button must say the language it brings, an
-hourly choice its place among the three, a quiet-hour list each new hour, and the chooser must
-open on a chosen file and name its folder. Arguments: the program folder, Orca's log."""
+such as "H      M" or "Snd :"), a refused hour must say which field and why, the language
+button the language it brings, an hourly choice its place among the three, a quiet-hour list
+each new hour, and the chooser must open on a chosen file and name its folder. Arguments: the
+program folder, Orca's log."""
 import re
 import sys
 import time
@@ -56,6 +57,19 @@ try:
     for line in lines:
         if re.search(r"\bH +M\b|Snd :", line):
             faults.append(f"daily alarms: a field spoken by its symbol: {line!r}")
+    # An hour beyond the clock: the bare box, and Orca says which field and why.
+    for _ in range(40):
+        if a11y.focused().name == "Alarm 1, hour":
+            break
+        a11y.keys("Tab")
+    said = len(orca.spoken())
+    a11y.type_text("24")
+    a11y.keys("Tab")
+    if orca.heard(r"Alarm 1, hour: type a whole number", said, timeout=10) is None:
+        faults.append("daily alarms: a refused hour came without its reason")
+    a11y.wait_focus("OK")
+    a11y.keys("Return")
+    a11y.wait_focus("Alarm 1, hour")
     a11y.keys("alt+F4")
     a11y.window("Welcome / Bienvenue")
     a11y.keys("alt+c")
