@@ -1,12 +1,11 @@
 #include "desktop/messagebox_qt.h"
 
 #include "desktop/activation.h"
+#include "desktop/announcement.h"
 #include "desktop/notifications.h"
 #include "desktop/title_bar.h"
 
 #include <QAbstractButton>
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -140,31 +139,6 @@ private:
     // person has since brought the box forward.
     bool focusElsewhere_ = false;
     bool chosen_ = false;
-};
-
-// A screen reader speaks a notification as it shows, wherever the keyboard is, and a window only
-// once the keyboard reaches it: a box that does not take the keyboard would come in silence.
-// So such a box carries one, without size, worded as the box, shown as the box shows.
-class Announcement final : public QWidget {
-public:
-    explicit Announcement(QMessageBox& box) : QWidget(&box)
-    {
-        static const bool spoken = (QAccessible::installFactory(&accessibleOf), true);
-        (void)spoken;
-        setObjectName(QStringLiteral("announcement"));
-        setGeometry(0, 0, 0, 0);
-        setFocusPolicy(Qt::NoFocus);
-        setAccessibleName(box.windowTitle());
-        setAccessibleDescription(box.text());
-    }
-
-private:
-    static QAccessibleInterface* accessibleOf(const QString&, QObject* object)
-    {
-        auto* announcement = dynamic_cast<Announcement*>(object);
-        return announcement ? new QAccessibleWidget(announcement, QAccessible::Notification)
-                            : nullptr;
-    }
 };
 
 // Window managers draw titles larger and bolder than the box's text, beside an icon and
@@ -340,7 +314,8 @@ void QtMessageBox::open(const std::string& text, int style, const std::string& t
     box->setWindowModality(Qt::NonModal);
     const QString shownTitle = QString::fromUtf8(title.empty() ? applicationTitle_ : title);
     dressBox(*box, text, style, shownTitle);
-    new Announcement(*box);
+    // The box does not take the keyboard: its words reach a screen reader as it shows.
+    Announcement(*box).say(box->windowTitle(), box->text());
     QObject::connect(box, &QDialog::finished, box, [box, answered = std::move(answered)](int) {
         if (answered)
             answered(answerOf(*box));

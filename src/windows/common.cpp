@@ -1,6 +1,7 @@
 #include "windows/common.h"
 
 #include "classic/messagebox.h"
+#include "desktop/announcement.h"
 #include "desktop/title_bar.h"
 #include "desktop/window_hints.h"
 #include "sound/player.h"
@@ -439,6 +440,20 @@ void CaptionTable::add(Setter set, Caption caption)
     entries_.push_back({std::move(set), caption});
 }
 
+void CaptionTable::addPositions(std::initializer_list<QWidget*> group)
+{
+    constexpr Caption kPosition{"%1 of %2", "%1 sur %2"};
+    int position = 0;
+    for (QWidget* option : group) {
+        ++position;
+        const auto set = [option, position, total = group.size()](const QString& text) {
+            option->setAccessibleDescription(text.arg(position).arg(total));
+        };
+        set(QString::fromUtf8(kPosition.french));
+        add(set, kPosition);
+    }
+}
+
 bool CaptionTable::apply(std::int16_t langue) const
 {
     if (languageOf(langue) == Language::Design)
@@ -473,7 +488,13 @@ void CaptionTable::addListCaption(QComboBox* list, Caption caption)
         label->setText(item.isEmpty() ? *words : *words + QStringLiteral(", ") + item);
     };
     tell();
-    QObject::connect(list, &QComboBox::currentIndexChanged, label, tell);
+    // A screen reader reads a drop-down list's new item from no event the list raises.
+    const desktop::Announcement announcement(*list->parentWidget());
+    QObject::connect(list, &QComboBox::currentIndexChanged, label, [list, tell, announcement] {
+        tell();
+        if (list->hasFocus())
+            announcement.say(list->currentText(), QString());
+    });
     add(
         [words, tell](const QString& text) {
             *words = text;
@@ -486,11 +507,17 @@ void NameControl(QWidget& control, const QString& name) { control.setAccessibleN
 
 void LinkCaption(QLabel& caption, QWidget& field) { caption.setBuddy(&field); }
 
-void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& mettreEnLangue)
+void ToggleLanguage(QWidget& window, startup::ProgramState& state,
+                    const std::function<void()>& mettreEnLangue)
 {
     state.settings.langue = languageOf(state.settings.langue) == Language::English ? kLangueFrench
                                                                                    : kLangueEnglish;
     mettreEnLangue();
+    // The button's new caption names the other language; the person hears the one now shown.
+    constexpr Caption kNowIn{"The window is now in English",
+                             "La fenêtre est maintenant en français"};
+    desktop::Announcement(window).say(QString::fromUtf8(kNowIn.in(state.settings.langue)),
+                                      QString());
     startup::WriteLanguage(state.settings);
 }
 

@@ -35,6 +35,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,6 +227,9 @@ public:
     // and the words that describe a picture.
     void addName(QWidget* control, Caption name);
     void addDescription(QWidget* control, Caption description);
+    // Qt exposes no group a screen reader could count option buttons in: each button of the
+    // group says its place ("1 of 3") as its description, in the order the keyboard meets them.
+    void addPositions(std::initializer_list<QWidget*> group);
     // Qt on Linux names a drop-down list after its current item and tells what the list is
     // only through a label linked to it. A list gets such a label of its own, without size, so
     // nothing shows that the design did not have; it says the caption and the current item
@@ -255,8 +259,10 @@ void NameControl(QWidget& control, const QString& name);
 void LinkCaption(QLabel& caption, QWidget& field);
 
 // The language button: English becomes French and anything else English; then the window
-// re-captions itself; then the choice is written to the settings file as " 1" or " 0".
-void ToggleLanguage(startup::ProgramState& state, const std::function<void()>& mettreEnLangue);
+// re-captions itself and tells a screen reader the language it now speaks; then the choice is
+// written to the settings file as " 1" or " 0".
+void ToggleLanguage(QWidget& window, startup::ProgramState& state,
+                    const std::function<void()>& mettreEnLangue);
 
 // Tells the user that what a window saved did not all reach the settings file, in the
 // window's language.

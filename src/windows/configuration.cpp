@@ -150,7 +150,7 @@ void Form1::connectHandlers()
     onCheckClick(*Check1, [this] { Check1_Click(); });
     onCheckClick(*Check2, [this] { Check2_Click(); });
     connect(Command1, &QPushButton::clicked, this,
-            [this] { ToggleLanguage(state_, [this] { MettreEnLangue(); }); });
+            [this] { ToggleLanguage(*this, state_, [this] { MettreEnLangue(); }); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { backToWelcome(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
@@ -198,6 +198,7 @@ void Form1::buildCaptions()
     captions_.add(Option1[1], kEveryHourSound);
     captions_.addName(Text1, kEveryHourSound);
     captions_.add(Option1[2], {"Cuckoo-clock", "Horloge coucou"});
+    captions_.addPositions({Option1[0], Option1[2], Option1[1]});
     captions_.add(Check1, kHalfHourSound);
     captions_.addName(Text2, kHalfHourSound);
     captions_.add(Check2, kQuarterSound);

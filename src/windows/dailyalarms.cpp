@@ -1,5 +1,7 @@
 #include "windows/dailyalarms.h"
 
+#include "desktop/announcement.h"
+
 #include "startup/numbers.h"
 #include "windows/fit_caption.h"
 #include "windows/shape.h"
@@ -324,10 +326,10 @@ void Form6::Command1_Click(int i)
         f.Affich->setChecked(false);
         f.ActifAlarme->setChecked(false);
         f.SonAlarme->clear();
-    } else if (!SaveAccepted(fieldBytes(*f.NomAlarme), fromQt(f.HFeld->text()),
-                             fromQt(f.MFeld->text()), fieldBytes(*f.SonAlarme))) {
-        // An empty title carries the application's.
-        box.show("ERROR !!", classic::MB_OK, "");
+    } else if (const std::optional<AlarmField> refused = SaveRefusedFor(
+                   fieldBytes(*f.NomAlarme), fromQt(f.HFeld->text()), fromQt(f.MFeld->text()),
+                   fieldBytes(*f.SonAlarme))) {
+        refuse("ERROR !!", k, *refused);
         return;
     }
 
@@ -366,12 +368,24 @@ void Form6::setSoundField(std::int16_t slot, const std::string& sound)
 
 void Form6::showHelp(const std::string& text) { HelpField->setText(toQt(text)); }
 
-void Form6::checkLeftField(QLineEdit* field, double latest)
+void Form6::checkLeftField(QLineEdit* field, AlarmField which)
 {
-    if (!BeyondOnLeaving(fromQt(field->text()), latest))
+    const bool hour = which == AlarmField::Hour;
+    if (!BeyondOnLeaving(fromQt(field->text()), hour ? kLatestHour : kLatestMinute))
         return;
-    state_.services.messageBox.show("ERROR !", classic::MB_OK, "");
+    const int i = frameOf(field, hour ? &Frame::HFeld : &Frame::MFeld);
+    refuse("ERROR !", frameAlarms_[i], which);
     field->setFocus(Qt::OtherFocusReason);
+}
+
+void Form6::refuse(const std::string& boxText, int alarm, AlarmField field)
+{
+    const std::string why = RefusalHelp(state_.settings.langue, alarm, field);
+    showHelp(why);
+    if (!why.empty())
+        desktop::Announcement(*this).say(toQt(why), QString());
+    // An empty title carries the application's.
+    state_.services.messageBox.show(boxText, classic::MB_OK, "");
 }
 
 int Form6::frameOf(QObject* control, QLineEdit* Frame::*member) const
@@ -413,19 +427,27 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
         }
         break;
     case QEvent::MouseMove:
-    case QEvent::FocusIn:
-        if (hour)
+    case QEvent::FocusIn: {
+        // Sent back to a refused field, or back in the window from the box, the help line
+        // keeps saying why the field was refused.
+        const auto* focus = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)
+                                                             : nullptr;
+        const bool sentBack = focus
+            && (focus->reason() == Qt::OtherFocusReason
+                || focus->reason() == Qt::ActiveWindowFocusReason);
+        if (hour && !sentBack)
             showHelp(HourHelp(state_.settings.langue));
         break;
+    }
     case QEvent::FocusOut:
         if (hour || minute) {
             // The check waits for the event that moved the focus to finish, so a button
             // pressed to leave the field is not left half-clicked under the message box.
             if (entersOrLeaves(*static_cast<QFocusEvent*>(event))) {
                 auto* field = static_cast<QLineEdit*>(watched);
-                const double latest = hour ? kLatestHour : kLatestMinute;
+                const AlarmField which = hour ? AlarmField::Hour : AlarmField::Minute;
                 QMetaObject::invokeMethod(
-                    this, [this, field, latest] { checkLeftField(field, latest); },
+                    this, [this, field, which] { checkLeftField(field, which); },
                     Qt::QueuedConnection);
             }
         }

@@ -69,8 +69,12 @@ private:
     void Command1_Click(int i);
     void Combo1_Click(int index);
     void Command3_Click();
-    // A field left with a number beyond `latest`: the user is told and sent back to it.
-    void checkLeftField(QLineEdit* field, double latest);
+    // An hour or minute field left with a number beyond the clock: the user is told and sent
+    // back to it.
+    void checkLeftField(QLineEdit* field, dailyalarms::AlarmField which);
+    // The design's bare box, and which field of alarm `alarm` it refuses and why on the help
+    // line and to a screen reader.
+    void refuse(const std::string& boxText, int alarm, dailyalarms::AlarmField field);
     // Entering an hour or minute field by a click or a first key replaces what it shows.
     void followEntry(QLineEdit& field, const QEvent& event);
     void showHelp(const std::string& text);

@@ -90,14 +90,18 @@ ModifyAction DecideModify(const std::string& nameField, const startup::Alarm& st
     return nameField.empty() && !stored.nom.empty() ? ModifyAction::Delete : ModifyAction::Save;
 }
 
-bool SaveAccepted(const std::string& name, const std::string& hour, const std::string& minute,
-                  const std::string& sound)
+std::optional<AlarmField> SaveRefusedFor(const std::string& name, const std::string& hour,
+                                         const std::string& minute, const std::string& sound)
 {
-    if (nameless(name) || !oneLine(name) || !oneLine(sound))
-        return false;
-    const std::optional<double> h = WholeNumber(hour);
-    const std::optional<double> m = WholeNumber(minute);
-    return h && m && *h <= kLatestHour && *m <= kLatestMinute;
+    if (nameless(name) || !oneLine(name))
+        return AlarmField::Name;
+    if (const std::optional<double> h = WholeNumber(hour); !h || *h > kLatestHour)
+        return AlarmField::Hour;
+    if (const std::optional<double> m = WholeNumber(minute); !m || *m > kLatestMinute)
+        return AlarmField::Minute;
+    if (!oneLine(sound))
+        return AlarmField::Sound;
+    return std::nullopt;
 }
 
 bool HourKeyAccepted(char32_t character)
@@ -125,6 +129,22 @@ std::string HourHelp(std::int16_t langue)
     return help(langue,
                 {"Type in this text-field the HOUR of the alarm (don't type 11:00 PM but 23:00)",
                  "Tapez dans ce champ l'heure de l'alarme"});
+}
+
+std::string RefusalHelp(std::int16_t langue, int alarm, AlarmField field)
+{
+    static constexpr Caption kWhy[] = {
+        {"Alarm %1, name: type a name, on one line",
+         "Alarme %1, nom : tapez un nom, sur une ligne"},
+        {"Alarm %1, hour: type a whole number from 0 to 23",
+         "Alarme %1, heure : tapez un nombre entier de 0 à 23"},
+        {"Alarm %1, minute: type a whole number from 0 to 59",
+         "Alarme %1, minute : tapez un nombre entier de 0 à 59"},
+        {"Alarm %1, sound: the file's name must fit on one line",
+         "Alarme %1, son : le nom du fichier doit tenir sur une ligne"},
+    };
+    const std::string why = help(langue, kWhy[static_cast<int>(field)]);
+    return fromQt(toQt(why).arg(alarm));
 }
 
 } // namespace windows::dailyalarms

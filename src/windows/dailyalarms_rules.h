@@ -51,11 +51,14 @@ enum class ModifyAction { Save, Delete };
 // Clearing the name of an alarm in use deletes it; everything else is a save.
 ModifyAction DecideModify(const std::string& nameField, const startup::Alarm& stored);
 
+enum class AlarmField { Name, Hour, Minute, Sound };
+
 // Whether a save may go ahead: a name, an hour and a minute that are whole numbers within the
 // clock (negative numbers pass, as they always have), and a name and sound that fit on the one
-// line the settings file gives each key.
-bool SaveAccepted(const std::string& name, const std::string& hour, const std::string& minute,
-                  const std::string& sound);
+// line the settings file gives each key. Refused, the first field in the frame's order that
+// stops it; nothing when it may go ahead.
+std::optional<AlarmField> SaveRefusedFor(const std::string& name, const std::string& hour,
+                                         const std::string& minute, const std::string& sound);
 
 // An hour field takes only digits and backspace; every other character, control characters
 // included, is dropped before it reaches the field.
@@ -64,5 +67,8 @@ bool HourKeyAccepted(char32_t character);
 // The help line's texts for the language setting (empty for a language it does not know).
 std::string NameHelp(std::int16_t langue);
 std::string HourHelp(std::int16_t langue);
+// Why alarm `alarm`'s field was refused and what it takes, for the help line beside the
+// design's bare "ERROR !" box.
+std::string RefusalHelp(std::int16_t langue, int alarm, AlarmField field);
 
 } // namespace windows::dailyalarms

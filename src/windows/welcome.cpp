@@ -68,7 +68,7 @@ void Form4::connectHandlers()
     connect(Command3, &QPushButton::clicked, this, [this] { state_.forms.show(FormId::Form5); });
     connect(Command4, &QPushButton::clicked, this, [this] { state_.forms.endProgram(); });
     connect(Command5, &QPushButton::clicked, this,
-            [this] { ToggleLanguage(state_, [this] { MettreEnLangue(); }); });
+            [this] { ToggleLanguage(*this, state_, [this] { MettreEnLangue(); }); });
     connect(Command6, &QPushButton::clicked, this, [this] { state_.forms.show(FormId::Form6); });
 }
 

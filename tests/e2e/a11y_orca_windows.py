@@ -1,6 +1,8 @@
-"""Orca over the welcome window, the daily alarms and the sound chooser, walked by Tab: each
-field must be spoken by a name that says what and which (never by a symbol such as "H      M"
-or "Snd :"), and the chooser must open on a chosen file and name its folder. Arguments: the
+"""Orca over the welcome window, the daily alarms, the configuration and the sound chooser,
+walked by Tab: each field must be spoken by a name that says what and which (never by a symbol
+such as "H      M" or "Snd :"), a refused hour must say which field and why, the language
+button the language it brings, an hourly choice its place among the three, a quiet-hour list
+each new hour, and the chooser must open on a chosen file and name its folder. Arguments: the
 program folder, Orca's log."""
 import re
 import sys
@@ -38,6 +40,15 @@ def expect(lines, what, patterns):
 try:
     a11y.window("Welcome / Bienvenue")
     a11y.wait_focus("Configuration...")
+    # The language button's new caption names the other language: Orca must say the one shown.
+    said = len(orca.spoken())
+    a11y.keys("alt+f")
+    if orca.heard(r"maintenant en français", said, timeout=10) is None:
+        faults.append("the switch to French went unspoken")
+    said = len(orca.spoken())
+    a11y.keys("alt+e")
+    if orca.heard(r"now in English", said, timeout=10) is None:
+        faults.append("the switch to English went unspoken")
     a11y.keys("alt+d")
     a11y.window("Daily alarms")
     lines = walk()
@@ -46,14 +57,42 @@ try:
     for line in lines:
         if re.search(r"\bH +M\b|Snd :", line):
             faults.append(f"daily alarms: a field spoken by its symbol: {line!r}")
+    # An hour beyond the clock: the bare box, and Orca says which field and why.
+    for _ in range(40):
+        if a11y.focused().name == "Alarm 1, hour":
+            break
+        a11y.keys("Tab")
+    said = len(orca.spoken())
+    a11y.type_text("24")
+    a11y.keys("Tab")
+    if orca.heard(r"Alarm 1, hour: type a whole number", said, timeout=10) is None:
+        faults.append("daily alarms: a refused hour came without its reason")
+    a11y.wait_focus("OK")
+    a11y.keys("Return")
+    a11y.wait_focus("Alarm 1, hour")
     a11y.keys("alt+F4")
     a11y.window("Welcome / Bienvenue")
     a11y.keys("alt+c")
     a11y.window("Configuration...")
+    opened = len(orca.spoken())
+    # The quiet hours switched on, the first hour list one step on: Orca must say its new hour.
+    for _ in range(40):
+        if a11y.focused().name == "Quiet hours, from":
+            break
+        a11y.keys("Tab")
+    a11y.keys("space", "Tab")
+    said = len(orca.spoken())
+    a11y.keys("Down")
+    if orca.heard(r"\b23:00\b", said, timeout=10) is None:
+        faults.append("the quiet hours' list changed in silence: Orca said "
+                      + repr(orca.spoken()[said:]))
     for _ in range(40):
         if a11y.focused().getRoleName() == "text":
             break
         a11y.keys("Tab")
+    # Tab meets the chosen one of the three hourly choices: the first.
+    if orca.heard(r"\b1 of 3\b", opened, timeout=10) is None:
+        faults.append("the hourly choices never said their place in their group")
     said = len(orca.spoken())
     a11y.keys("space")
     a11y.wait_focus("Change the sound")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Orca over the daily alarms and the sound chooser, walked by Tab under xfwm4 (see
-# a11y_orca_windows.py): every field spoken by a name that says what and which, the chooser
-# opening on a chosen file and naming its folder.
+# Orca over the welcome window, the daily alarms, the configuration and the sound chooser,
+# walked by Tab under xfwm4 (see a11y_orca_windows.py): every field spoken by a name that says
+# what and which, the language switch, a refused hour's reason, the hourly choices' places and
+# each new quiet hour spoken, the chooser opening on a chosen file and naming its folder.
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/desktops.bash"
 as_own_user

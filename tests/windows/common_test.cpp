@@ -108,7 +108,7 @@ TEST(WindowText, StoredBytesShowReadablyAndComeBackUntilEdited)
     EXPECT_EQ(windows::fieldBytes(typed), "Th\xC3\xA9");
 }
 
-TEST(LanguageToggle, FlipsReCaptionsThenWrites)
+TEST(LanguageToggle, FlipsReCaptionsSaysThenWrites)
 {
     for (const SettingsFileCase& c :
          {SettingsFileCase{0, 1, " 1"}, SettingsFileCase{1, 0, " 0"}, SettingsFileCase{5, 0, " 0"},
@@ -118,12 +118,19 @@ TEST(LanguageToggle, FlipsReCaptionsThenWrites)
         program.state.settings.langue = c.before;
         std::int16_t seenByWindow = -99;
         bool fileWrittenYet = true;
-        windows::ToggleLanguage(program.state, [&] {
+        QWidget window;
+        windows::ToggleLanguage(window, program.state, [&] {
             seenByWindow = program.state.settings.langue;
             fileWrittenYet = !testenv::readFile("zvq123.ini").empty();
         });
         EXPECT_EQ(seenByWindow, c.after) << c.before;
         EXPECT_FALSE(fileWrittenYet) << "the window re-captions before the file is written";
+        // A screen reader is told the language now shown, in it.
+        const auto* announcement = window.findChild<QWidget*>(QStringLiteral("announcement"));
+        ASSERT_NE(announcement, nullptr);
+        EXPECT_TRUE(announcement->accessibleName().contains(
+            QString::fromUtf8(c.after == 1 ? "français" : "English")))
+            << announcement->accessibleName().toStdString();
         EXPECT_NE(testenv::readFile("zvq123.ini").find("langue= " + std::string(c.written + 1)),
                   std::string::npos);
     }

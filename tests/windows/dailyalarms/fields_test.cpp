@@ -124,6 +124,9 @@ TEST_F(LeavingFieldTest, FieldBeyondTheClockComplainsAndTakesTheFocusBack)
             EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR !"});
             EXPECT_EQ(program.box.shown[0].style, 0);
             EXPECT_TRUE(c.field->hasFocus());
+            // The bare box is the design's; the help line says which field and why.
+            const QString which = c.field == &hour(1) ? "Alarm 2, hour:" : "Alarm 3, minute:";
+            EXPECT_TRUE(helpLine().text().startsWith(which)) << helpLine().text().toStdString();
         } else {
             EXPECT_TRUE(program.box.shown.empty());
             EXPECT_TRUE(nom(0).hasFocus());

@@ -23,6 +23,7 @@ TEST_F(DailyAlarmsTest, ModifyOnAnUntouchedFreeSlotIsRefusedAndWritesNothing)
     open();
     modify(0).click();
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"ERROR !!"});
+    EXPECT_TRUE(helpLine().text().startsWith("Alarm 1, name:")) << helpLine().text().toStdString();
     EXPECT_EQ(program.box.shown[0].style, 0);
     // An empty title: the message box carries the application's.
     EXPECT_EQ(program.box.shown[0].title, "");

@@ -27,37 +27,51 @@ TEST(AlarmRules, ListItemPadsHourAndMinuteToTwoCharacters)
 
 TEST(AlarmRules, SaveNeedsANameAndAClockTimeWrittenAsNumbers)
 {
+    using F = AlarmField;
     struct Case {
         std::string name, hour, minute;
-        bool accepted;
+        std::optional<AlarmField> refused;
         std::string sound = "beep";
     };
     const std::vector<Case> cases = {
-        {"Tea", "0", "0", true},
-        {"Tea", "23", "59", true},
-        {"Tea", "07", "05", true},
-        {"Tea", "7", "-5", true},
-        {"Tea", " 7", "5 ", true},
-        {"Tea", "7.", ".5", true},
-        {"", "7", "5", false},
-        {"   ", "7", "5", false},
-        {"Tea", "", "5", false},
-        {"Tea", "7", "", false},
-        {"Tea", "24", "5", false},
-        {"Tea", "7", "60", false},
-        {"Tea", "7", "ab", false},
-        {"Tea", "7", "5x", false},
-        {"Tea", "1a", "5", false},
-        {"Tea", "7", "-", false},
+        {"Tea", "0", "0", {}},
+        {"Tea", "23", "59", {}},
+        {"Tea", "07", "05", {}},
+        {"Tea", "7", "-5", {}},
+        {"Tea", " 7", "5 ", {}},
+        {"Tea", "7.", ".5", {}},
+        {"", "7", "5", F::Name},
+        {"   ", "7", "5", F::Name},
+        {"Tea", "", "5", F::Hour},
+        {"Tea", "7", "", F::Minute},
+        {"Tea", "24", "5", F::Hour},
+        {"Tea", "7", "60", F::Minute},
+        {"Tea", "7", "ab", F::Minute},
+        {"Tea", "7", "5x", F::Minute},
+        {"Tea", "1a", "5", F::Hour},
+        {"Tea", "7", "-", F::Minute},
+        // The first refused field in the frame's order is the one named.
+        {"", "24", "60", F::Name},
+        {"Tea", "24", "60", F::Hour},
         // A line break would split the key's line in the settings file.
-        {"Tea\nActifAlarm5=1", "7", "5", false},
-        {"Tea\r", "7", "5", false},
-        {"Tea", "7", "5", false, "/s/a\nb.wav"},
+        {"Tea\nActifAlarm5=1", "7", "5", F::Name},
+        {"Tea\r", "7", "5", F::Name},
+        {"Tea", "7", "5", F::Sound, "/s/a\nb.wav"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("name '" + c.name + "' hour '" + c.hour + "' minute '" + c.minute + "'");
-        EXPECT_EQ(SaveAccepted(c.name, c.hour, c.minute, c.sound), c.accepted);
+        EXPECT_EQ(SaveRefusedFor(c.name, c.hour, c.minute, c.sound), c.refused);
     }
+}
+
+TEST(AlarmRules, ARefusalNamesTheAlarmAndTheFieldInTheWindowsLanguage)
+{
+    EXPECT_EQ(RefusalHelp(0, 3, AlarmField::Hour),
+              "Alarm 3, hour: type a whole number from 0 to 23");
+    EXPECT_EQ(RefusalHelp(1, 10, AlarmField::Minute),
+              "Alarme 10, minute : tapez un nombre entier de 0 à 59");
+    // A language the design's texts stand for has no help line.
+    EXPECT_EQ(RefusalHelp(7, 3, AlarmField::Name), "");
 }
 
 TEST(AlarmRules, LeavingAFieldComplainsOnlyAboutANumberBeyondTheClock)
