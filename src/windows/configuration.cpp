@@ -65,6 +65,8 @@ void Form1::buildControls()
     auto* Label1 = addLabel(*this, "Label1", 0, 0, 2415, 495, QStringLiteral("Horlobronzix"));
     Label1->setFont(designFont(QStringLiteral("Arial"), 21.75, false, true, true));
     setOpaque(*Label1, bgr(0x00C0FFFF));
+    // The face rendered here is wider than the design's: the italic name ran into the banner.
+    FitCaption(*Label1);
     Label2 = addLabel(*this, "Label2", 0, 480, 2415, 255,
                       QStringLiteral("Un freeware de Ostrel Vandrecke"), Qt::AlignHCenter);
     Label2->setWordWrap(false);

@@ -740,3 +740,12 @@ TEST_F(Configuration, UnchangedOkKeepsASoundPathLongerThanAReadWhole)
     click(button("Command2"));
     EXPECT_NE(settingsFile().find("sonheures=" + path + "\n"), std::string::npos) << settingsFile();
 }
+
+TEST_F(Configuration, TheProgramsNameEndsBeforeTheBanner)
+{
+    open();
+    const auto& name = child<QLabel>(*form, "Label1");
+    const auto& banner = child<QLabel>(*form, "Label3");
+    // The banner is drawn over the name's right edge: the italic text must end before it.
+    EXPECT_LT(QFontMetrics(name.font()).horizontalAdvance(name.text()), banner.x() - name.x());
+}
