@@ -50,7 +50,9 @@ void quitOnEndSignals(QObject& context)
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &context);
-    QObject::connect(notifier, &QSocketNotifier::activated, [] { QApplication::quit(); });
+    // Not quit(): it first asks every window to close, and the welcome window refuses, as it
+    // has no close button; the signal would then leave the program running.
+    QObject::connect(notifier, &QSocketNotifier::activated, [] { QApplication::exit(0); });
     struct sigaction action {};
     action.sa_handler = onEndSignal;
     sigemptyset(&action.sa_mask);

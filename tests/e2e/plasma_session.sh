@@ -332,7 +332,7 @@ for ((run = 1; run <= RESTARTS; run++)); do
         sleep 0.1
     done
     grep -q "portal shortcut \(already \)\?bound" "$WORK/restart-$run.log" ||
-        fail "restart $run: no portal shortcut"
+        fail "restart $run: no portal shortcut; the clock said: $(tail -n 8 "$WORK/restart-$run.log")"
     sleep 2 # what the portal opens comes within this
     settings_shown "$started" && opened=$((opened + 1))
     [[ $(active_window) == "$typing" ]] || focus_taken=$((focus_taken + 1))

@@ -31,14 +31,17 @@ wait_gone "$second" || fail "the second start did not end after its box"
 kill -0 "$first" || fail "the first instance was disturbed"
 pass "second start: box, then the end; the first runs on and opens its welcome window"
 
+# Ended as at a log-out, with its welcome window open: a window that has no close button does
+# not hold it.
 kill "$first"
-wait "$first" 2>/dev/null || true
+wait_gone "$first" 10 || fail "SIGTERM did not end the clock while its welcome window was open"
 # Once the first has gone, a new start is the only one again.
 "$BIN/tintalex" &
 again=$!
 sleep 1
 kill -0 "$again" || fail "a start after the first ended was refused"
 kill "$again"
+wait_gone "$again" 10 || fail "SIGTERM did not end the clock"
 pass "the lock goes with its process"
 
 # The stop keys' command pressed again and again with only the welcome window open.
