@@ -39,14 +39,32 @@ const QString kSessionToken = QStringLiteral("tintalex");
 
 } // namespace
 
-PortalStopKeys::PortalStopKeys(StopKeys& keys, QDBusConnection bus)
-    : keys_(keys), bus_(std::move(bus))
+QString portalOnBus(const QDBusConnection& bus)
+{
+    const auto ask = [&bus](const QString& method, const QList<QVariant>& args) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), method);
+        call.setArguments(args);
+        return bus.call(call);
+    };
+    const QDBusMessage started = ask(QStringLiteral("StartServiceByName"), {kService, 0U});
+    if (started.type() == QDBusMessage::ErrorMessage)
+        qCDebug(logKeys) << "no portal:" << started.errorMessage();
+    const QDBusMessage owner = ask(QStringLiteral("GetNameOwner"), {kService});
+    return owner.type() == QDBusMessage::ReplyMessage && !owner.arguments().isEmpty()
+        ? owner.arguments().constFirst().toString()
+        : QString();
+}
+
+PortalStopKeys::PortalStopKeys(StopKeys& keys, QDBusConnection bus, QString portal)
+    : keys_(keys), bus_(std::move(bus)), portal_(std::move(portal))
 {
     qDBusRegisterMetaType<PortalShortcut>();
     qDBusRegisterMetaType<PortalShortcuts>();
-    bus_.connect(kService, kPath, kInterface, QStringLiteral("Activated"), this,
+    bus_.connect(QString(), kPath, kInterface, QStringLiteral("Activated"), this,
                  SLOT(onActivated(QDBusMessage)));
-    bus_.connect(kService, kPath, kInterface, QStringLiteral("Deactivated"), this,
+    bus_.connect(QString(), kPath, kInterface, QStringLiteral("Deactivated"), this,
                  SLOT(onDeactivated(QDBusMessage)));
     // Plasma 5.27 takes the shortcuts only from the session's creation.
     request(QStringLiteral("CreateSession"), {},
@@ -81,8 +99,8 @@ void PortalStopKeys::request(const QString& method, QList<QVariant> args, QVaria
     QString sender = bus_.baseService().mid(1);
     sender.replace(QLatin1Char('.'), QLatin1Char('_'));
     requestPath_ = kPath + QStringLiteral("/request/") + sender + QLatin1Char('/') + token;
-    bus_.connect(kService, requestPath_, kRequestInterface, QStringLiteral("Response"), this,
-                 SLOT(onResponse(uint, QVariantMap)));
+    bus_.connect(QString(), requestPath_, kRequestInterface, QStringLiteral("Response"), this,
+                 SLOT(onResponse(QDBusMessage)));
 
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, method);
     args.append(options);
@@ -102,10 +120,15 @@ void PortalStopKeys::fail(const QString& why)
     step_ = Step::Failed;
 }
 
-void PortalStopKeys::onResponse(uint response, const QVariantMap& results)
+void PortalStopKeys::onResponse(const QDBusMessage& answer)
 {
-    bus_.disconnect(kService, requestPath_, kRequestInterface, QStringLiteral("Response"), this,
-                    SLOT(onResponse(uint, QVariantMap)));
+    const QList<QVariant> args = answer.arguments();
+    if (!fromPortal(answer) || args.size() < 2)
+        return;
+    const uint response = args[0].toUInt();
+    const auto results = qdbus_cast<QVariantMap>(args[1]);
+    bus_.disconnect(QString(), requestPath_, kRequestInterface, QStringLiteral("Response"), this,
+                    SLOT(onResponse(QDBusMessage)));
     if (response != 0) {
         fail(QStringLiteral("the desktop answered %1").arg(response));
         return;
@@ -156,11 +179,16 @@ void PortalStopKeys::listed(const QVariantMap& results)
             {});
 }
 
+bool PortalStopKeys::fromPortal(const QDBusMessage& signal) const
+{
+    return signal.service() == portal_;
+}
+
 bool PortalStopKeys::isOurs(const QDBusMessage& signal) const
 {
     const QList<QVariant> args = signal.arguments();
-    return args.size() >= 2 && args[0].value<QDBusObjectPath>().path() == session_
-        && args[1].toString() == kStopId;
+    return fromPortal(signal) && args.size() >= 2
+        && args[0].value<QDBusObjectPath>().path() == session_ && args[1].toString() == kStopId;
 }
 
 void PortalStopKeys::onActivated(const QDBusMessage& signal)

@@ -36,7 +36,11 @@ class PortalStopKeys final : public QObject, public KeySource {
 public:
     enum class Step { CreatingSession, Listing, Binding, Ready, Failed };
 
-    PortalStopKeys(StopKeys& keys, QDBusConnection bus);
+    // portal is the portal's unique name on bus (portalOnBus): signals are taken from it
+    // alone. They are listened for from any sender and sorted here, since listening to a
+    // sender by name has Qt ask the bus for its owner and wait for the answer, holding the
+    // caller's thread when the bus is stopped.
+    PortalStopKeys(StopKeys& keys, QDBusConnection bus, QString portal);
     ~PortalStopKeys() override;
 
     bool down(int virtualKey) override;
@@ -47,7 +51,8 @@ public:
     static PortalShortcuts shortcuts();
 
 private slots:
-    void onResponse(uint response, const QVariantMap& results);
+    // Response carries (u response, a{sv} results).
+    void onResponse(const QDBusMessage& answer);
     // Activated and Deactivated carry (o session, s shortcut, t timestamp, a{sv} options).
     void onActivated(const QDBusMessage& signal);
     void onDeactivated(const QDBusMessage& signal);
@@ -57,18 +62,24 @@ private:
     // listening for that request's answer.
     void request(const QString& method, QList<QVariant> args, QVariantMap options);
     void fail(const QString& why);
+    bool fromPortal(const QDBusMessage& signal) const;
     bool isOurs(const QDBusMessage& signal) const;
     void sessionCreated(const QVariantMap& results);
     void listed(const QVariantMap& results);
 
     StopKeys& keys_;
     QDBusConnection bus_;
+    QString portal_;
     Step step_ = Step::CreatingSession;
     QString session_;
     QString requestPath_;
     int requests_ = 0;
     bool held_ = false;
 };
+
+// The portal's unique name on bus, the bus starting it where it is not running yet; empty
+// where there is none. It waits on the bus: for the bus's own thread.
+QString portalOnBus(const QDBusConnection& bus);
 
 } // namespace desktop
 

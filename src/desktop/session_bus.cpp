@@ -154,9 +154,11 @@ void onSessionBusThread(std::function<void(const QDBusConnection& bus)> job)
     });
 }
 
-void afterSessionBusAttempt(const QObject* context, std::function<void(bool connected)> then)
+void askOnSessionBusThread(const QObject* context,
+                           std::function<QString(const QDBusConnection& bus)> ask,
+                           std::function<void(const QString& answer)> then)
 {
-    onSessionBusThread([guard = QPointer<const QObject>(context),
+    onSessionBusThread([guard = QPointer<const QObject>(context), ask = std::move(ask),
                         then = std::move(then)](const QDBusConnection& bus) {
         QCoreApplication* app = QCoreApplication::instance();
         if (app == nullptr)
@@ -164,9 +166,9 @@ void afterSessionBusAttempt(const QObject* context, std::function<void(bool conn
         // The main thread checks the context: it may go while this waited.
         QMetaObject::invokeMethod(
             app,
-            [guard, then, connected = bus.isConnected()] {
+            [guard, then, answer = ask(bus)] {
                 if (guard)
-                    then(connected);
+                    then(answer);
             },
             Qt::QueuedConnection);
     });

@@ -31,9 +31,12 @@ void connectSessionBus();
 // bus; where the session has none, the connection handed over is not connected.
 void onSessionBusThread(std::function<void(const QDBusConnection& bus)> job);
 
-// Runs then(connected) in the main thread once the connection attempt has ended, unless
-// context is gone by then. A bus that never answers never ends it.
-void afterSessionBusAttempt(const QObject* context, std::function<void(bool connected)> then);
+// Runs ask on the bus's thread after the connection attempt, with the bus as for
+// onSessionBusThread, then then(its answer) in the main thread, unless context is gone by then.
+// A bus that never answers never ends it.
+void askOnSessionBusThread(const QObject* context,
+                           std::function<QString(const QDBusConnection& bus)> ask,
+                           std::function<void(const QString& answer)> then);
 
 // Ends the bus's thread, waiting at most limit. False when the thread is held in a wait on
 // the bus: the D-Bus library's own thread is then held too, and the process has to end

@@ -45,16 +45,23 @@ std::int16_t StopKeys::GetAsyncKeyState(int virtualKey)
 
 namespace {
 
-// The portal is reached once the session bus has connected on its own thread; until then, or
-// for good on a bus that never answers, the keys are up and /STOP still works.
+// The portal is reached once the session bus has connected on its own thread, where its name
+// is looked up too; until then, or for good on a bus that never answers, the keys are up and
+// /STOP still works.
 class PortalOnceConnected final : public KeySource {
 public:
     explicit PortalOnceConnected(StopKeys& keys)
     {
-        afterSessionBusAttempt(&context_, [this, &keys](bool connected) {
-            if (connected)
-                portal_ = std::make_unique<PortalStopKeys>(keys, QDBusConnection::sessionBus());
-        });
+        askOnSessionBusThread(
+            &context_,
+            [](const QDBusConnection& bus) {
+                return bus.isConnected() ? portalOnBus(bus) : QString();
+            },
+            [this, &keys](const QString& portal) {
+                if (!portal.isEmpty())
+                    portal_ = std::make_unique<PortalStopKeys>(keys, QDBusConnection::sessionBus(),
+                                                               portal);
+            });
     }
     bool down(int virtualKey) override { return portal_ && portal_->down(virtualKey); }
 

@@ -4,6 +4,7 @@
 #include "base/program.h"
 #include "base/terminal.h"
 #include "desktop/messagebox_qt.h"
+#include "desktop/session_bus.h"
 
 #include <QApplication>
 
@@ -51,6 +52,9 @@ int main(int argc, char** argv)
     }
     if (startMainProgram())
         return 0;
+    // The box's application reaches the session bus on its own thread (its accessibility
+    // bridge): a bus that does not answer must not hold the box back.
+    desktop::checkSessionBus();
     QApplication app(argc, argv);
     desktop::QtMessageBox box("start");
     box.show("Erreur ! Essayez de lancer Horlobronzix par son chemin d'accès avec le paramètre "

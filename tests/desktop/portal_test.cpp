@@ -16,6 +16,14 @@ namespace {
 const QString kPath = "/org/freedesktop/portal/desktop";
 const QString kInterface = "org.freedesktop.portal.GlobalShortcuts";
 
+QDBusMessage keySignal(const char* signal, const QString& session, const QString& id)
+{
+    QDBusMessage message = QDBusMessage::createSignal(kPath, kInterface, signal);
+    message << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong(0)
+            << QVariantMap();
+    return message;
+}
+
 // A desktop portal with global shortcuts, on a private bus: it answers each call with a
 // request path and then, as the real one does, a Response signal on that path.
 class FakePortal : public QObject, protected QDBusContext {
@@ -34,10 +42,7 @@ public:
 
     void emitKey(const char* signal, const QString& session, const QString& id = "stop")
     {
-        QDBusMessage message = QDBusMessage::createSignal(kPath, kInterface, signal);
-        message << QVariant::fromValue(QDBusObjectPath(session)) << id << qulonglong(0)
-                << QVariantMap();
-        bus.send(message);
+        bus.send(keySignal(signal, session, id));
     }
 
 public slots:
@@ -116,7 +121,8 @@ bool settled(const PortalStopKeys& shortcut)
 TEST_F(PortalTest, BindsTheStopShortcutAndHoldsItWhileActive)
 {
     offerPortal();
-    desktop::PortalStopKeys shortcut(keys, bus.connect("client"));
+    const QDBusConnection client = bus.connect("client");
+    desktop::PortalStopKeys shortcut(keys, client, desktop::portalOnBus(client));
     ASSERT_TRUE(QTest::qWaitFor([&] { return settled(shortcut); }, 10000));
     EXPECT_EQ(shortcut.step(), PortalStopKeys::Step::Ready);
     EXPECT_EQ(portal.listedSession, shortcut.session());
@@ -129,9 +135,11 @@ TEST_F(PortalTest, BindsTheStopShortcutAndHoldsItWhileActive)
 
     portal.emitKey("Activated", "/some/other/session");
     portal.emitKey("Activated", shortcut.session(), "other");
+    // Any program on the bus can send the portal's signal: only the portal's own counts.
+    bus.connect("stranger").send(keySignal("Activated", shortcut.session(), "stop"));
     QTest::qWait(200);
     EXPECT_FALSE(stopAsked(shortcut));
-    EXPECT_EQ(presses, 0) << "another session's key asked";
+    EXPECT_EQ(presses, 0) << "another session's or program's key asked";
 
     portal.emitKey("Activated", shortcut.session());
     ASSERT_TRUE(QTest::qWaitFor([&] { return stopAsked(shortcut); }, 5000));
@@ -158,7 +166,8 @@ TEST_F(PortalTest, BindsOnlyWhatTheSessionDoesNotListYet)
     for (const auto& c : cases) {
         portal.listed = c.listed;
         portal.binds = 0;
-        desktop::PortalStopKeys shortcut(keys, bus.connect("client"));
+        const QDBusConnection client = bus.connect("client");
+        desktop::PortalStopKeys shortcut(keys, client, desktop::portalOnBus(client));
         ASSERT_TRUE(QTest::qWaitFor([&] { return settled(shortcut); }, 10000));
         EXPECT_EQ(shortcut.step(), PortalStopKeys::Step::Ready);
         EXPECT_EQ(portal.binds, c.binds) << c.listed.size() << " listed";
@@ -171,14 +180,11 @@ TEST_F(PortalTest, BindsOnlyWhatTheSessionDoesNotListYet)
 
 TEST_F(PortalTest, NoPortalOrARefusalLeavesTheKeysQuiet)
 {
-    {
-        desktop::PortalStopKeys shortcut(keys, bus.connect("alone"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shortcut.step() == PortalStopKeys::Step::Failed; },
-                                    10000));
-    }
+    EXPECT_TRUE(desktop::portalOnBus(bus.connect("alone")).isEmpty());
     offerPortal();
     portal.answer = 1; // the user said no
-    desktop::PortalStopKeys shortcut(keys, bus.connect("client"));
+    const QDBusConnection client = bus.connect("client");
+    desktop::PortalStopKeys shortcut(keys, client, desktop::portalOnBus(client));
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return shortcut.step() == PortalStopKeys::Step::Failed; }, 10000));
     EXPECT_TRUE(portal.bound.isEmpty());

@@ -8,7 +8,8 @@ handshake, or a dbus-daemon stopped with SIGSTOP at one moment: before the start
 as the 06:58 alarm's box comes up, between the alarm and the hour, during the strike. In each, the alarm's box shows, the 07:00 strike is heard at
 the sink with its seven strokes on their moments, the engine ends on SIGTERM (in the control,
 leaving none of its notifications on the stand-in), and a /START in the same session opens
-the welcome window (in the control, found on the accessibility bus too). The cases run side by side, each with
+the welcome window (in the control, found on the accessibility bus too), and the launcher with
+no clock beside it shows its box. The cases run side by side, each with
 a display, a sound server, a bus and a home of its own, as a user of its own.
 
 usage: bus_freeze.py <bin folder> <work folder> [case...]   (default: every case)"""
@@ -17,6 +18,7 @@ import json
 import os
 import pwd
 import re
+import shutil
 import signal
 import socket
 import subprocess
@@ -40,6 +42,8 @@ START = HOUR - 128
 ALARM = HOUR - 120
 ALARM_TITLE = "HORLOBRONZIX  6:58"
 WELCOME_TITLE = "Welcome / Bienvenue"
+# The launcher's box when the clock is not beside it.
+LAUNCHER_BOX_TITLE = "start"
 STROKES, STROKE_INTERVAL = 7, 1.42
 # A window that is on the screen within this long of its moment counts as shown.
 SHOWN_WITHIN = 4.0
@@ -387,6 +391,22 @@ class Case:
                        for _ in range(20))
             self.check("/START's window on the accessibility bus", read,
                        "found" if read else "not found")
+        self.run_launcher_alone()
+
+    def run_launcher_alone(self):
+        """The launcher, copied where the clock is not beside it, shows its box: the check of
+        the bus (at most a few seconds) stands before it, never a wait for good."""
+        alone = os.path.join(self.root, "launcher")
+        os.mkdir(alone)
+        launcher = os.path.join(alone, "bootbell")
+        shutil.copy(os.path.join(self.bin_dir, "bootbell"), launcher)
+        os.chown(alone, UID, GID)
+        began = time.time()
+        box = self.start([launcher], "launcher.log")
+        seen = self.wait_window(LAUNCHER_BOX_TITLE, began + 15)
+        self.check("the launcher's box", seen is not None,
+                   "never shown" + self.waits(box) if seen is None
+                   else f"shown after {seen - began:.2f} s")
 
     def waits(self, proc):
         """Where proc's threads wait on the D-Bus library, from their stacks: what a failed
