@@ -173,4 +173,25 @@ TEST(SoundTimeline, ARunThatStartedLateKeepsItsSpacingAsTheNewStreamShowsItsPace
     }
 }
 
+TEST(SoundTimeline, TheStrokesOfARunFollowTheFirstFrameForFrameWhateverTheClockReads)
+{
+    SoundTimeline timeline(rate, frames, 0ms);
+    const Clock::time_point opened = Clock::time_point(1h);
+    timeline.mixing(0, opened);
+    const Clock::time_point stroke = opened + 50ms;
+    const auto first = timeline.place(stroke, 0, frames);
+    ASSERT_EQ(first.kind, SoundTimeline::Placement::Start);
+    // The buffers come 8 ms sooner than the first told: on the clock, frame 0 is heard earlier.
+    for (std::int64_t at = frames;; at += frames) {
+        timeline.mixing(
+            at, opened - 8ms + std::chrono::nanoseconds((at - frames) * 1'000'000'000 / rate));
+        const auto next = timeline.place(stroke + 1420ms, at, frames);
+        ASSERT_NE(next.kind, SoundTimeline::Placement::Drop);
+        if (next.kind == SoundTimeline::Placement::Start) {
+            EXPECT_EQ(at + next.offset - first.offset, 1420 * rate / 1000);
+            break;
+        }
+    }
+}
+
 } // namespace
