@@ -9,7 +9,7 @@ packages=(
     # build
     g++ cmake ninja-build pkg-config git ccache
     qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev libglib2.0-dev
-    libwayland-dev libespeak-ng-dev
+    libwayland-dev libespeak-ng-dev libpulse-dev
     # what the programs load at run time: the MIDI instruments, the design fonts and the
     # voices that speak the time
     timgm6mb-soundfont fonts-liberation2 espeak-ng-data

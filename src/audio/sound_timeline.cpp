@@ -26,12 +26,14 @@ constexpr auto kGrid = std::chrono::milliseconds(10);
 
 } // namespace
 
+SoundTimeline::Clock::duration SoundTimeline::frameTime(std::int64_t frames) const
+{
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(frames) / rate_));
+}
+
 void SoundTimeline::mixing(std::int64_t first, Clock::time_point now)
 {
-    const auto frameTime = [this](std::int64_t frames) {
-        return std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(static_cast<double>(frames) / rate_));
-    };
     if (!paced_) {
         // Its frames are taken as mixed; their count keeps to the sample until the driver's
         // own pace has fallen far behind the clock, e.g. behind a synthesizer that takes
@@ -57,6 +59,11 @@ void SoundTimeline::mixing(std::int64_t first, Clock::time_point now)
                      readings_.begin(), readings_.end(),
                      [](const Reading& a, const Reading& b) { return a.frameZero < b.frameZero; })
                      ->frameZero;
+}
+
+void SoundTimeline::heard(std::int64_t first, Clock::time_point at)
+{
+    frameZero_ = at - frameTime(first);
 }
 
 SoundTimeline::Placement SoundTimeline::place(Clock::time_point moment, std::int64_t first,

@@ -36,6 +36,9 @@ public:
 
     // Before each buffer is mixed: the buffer starting at stream frame `first`, mixed at `now`.
     void mixing(std::int64_t first, Clock::time_point now);
+    // Instead, where the server tells it as it plays: stream frame `first` is heard `at`. Its
+    // word is the device's clock.
+    void heard(std::int64_t first, Clock::time_point at);
 
     struct Placement {
         enum Kind { Later, Start, Drop } kind;
@@ -48,6 +51,8 @@ public:
     Placement place(Clock::time_point moment, std::int64_t first, int frames);
 
 private:
+    Clock::duration frameTime(std::int64_t frames) const;
+
     // When stream frame 0 is heard, as one buffer tells it.
     struct Reading {
         Clock::time_point mixed;

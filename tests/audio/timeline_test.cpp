@@ -194,4 +194,17 @@ TEST(SoundTimeline, TheStrokesOfARunFollowTheFirstFrameForFrameWhateverTheClockR
     }
 }
 
+TEST(SoundTimeline, WhereTheServerTellsWhenAFrameIsHeardItsWordIsTheClock)
+{
+    // A server that holds 230 ms, whatever the buffers' own pace would suggest.
+    SoundTimeline timeline(rate, frames, 0ms);
+    const Clock::time_point now = Clock::time_point(1h);
+    timeline.mixing(0, now);
+    timeline.heard(frames, now + 230ms);
+    EXPECT_EQ(timeline.place(now + 340ms, frames, frames).kind, SoundTimeline::Placement::Later);
+    const auto placed = timeline.place(now + 280ms, frames, frames);
+    ASSERT_EQ(placed.kind, SoundTimeline::Placement::Start);
+    EXPECT_EQ(placed.offset, 50 * rate / 1000);
+}
+
 } // namespace
