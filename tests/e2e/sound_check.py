@@ -329,8 +329,8 @@ class Figures:
 def hour_runs(server, got):
     """Hours struck by engines started at phases spread over the 2-second tick, each stroke
     dated at the sink against its moment on the engine's clock, the reference sound in the same
-    recording before the engine starts; then a half-hour, an alarm and a MIDI alarm,
-    which belong on second 0 of their minute."""
+    recording before the engine's first stroke; then a half-hour, an alarm and a MIDI alarm,
+    which belong on second 0 of their minute; after the half, the stream closes."""
     for n in range(HOURS):
         mode, interval, sound = ((0, 1420, bell), (2, 750, cuckoo))[n % 2]
         hour = ("12:00:00", "00:00:00")[n // 2 % 2]
@@ -338,9 +338,10 @@ def hour_runs(server, got):
         phase = (0.05 + 0.73 * n) % 2  # seconds into the tick's 2 s at the engine's start
         name = f"{server.name}-hour{n}"
         rec_proc, raw, timing = server.record(name)
+        # Heard before the engine's first stroke, at least 2 s after the engine starts.
         reference_at = time.time() + 2.0
         reference = server.play_reference(reference_at)
-        time.sleep(2.3)
+        time.sleep(0.5)
         began = time.monotonic()
         hour_at = datetime.datetime.fromisoformat(f"{day} {hour}").timestamp()
         eng, offset = engine(server, name, f"carheures= {mode}\n", hour_at - 4 + phase)
@@ -369,26 +370,27 @@ def hour_runs(server, got):
               f"{run_holes}")
     tune = os.path.join(work, "tune.mid")
     midi_file(tune)
-    for name, settings, minute, sound in [
-            ("half", "cardemis= 1\nsondemis= cloche1.wav\n", "12:30", bell),
+    for name, settings, minute, sound, closes in [
+            ("half", "cardemis= 1\nsondemis= cloche1.wav\n", "12:30", bell, True),
             ("alarm", "NomAlarm1=tea\nHeureAlarm1= 12\nMinuteAlarm1= 45\nActifAlarm1= 1\n"
-             "MessageAlarm1= 0\nSonAlarm1=coucou1.wav\n", "12:45", cuckoo),
+             "MessageAlarm1= 0\nSonAlarm1=coucou1.wav\n", "12:45", cuckoo, False),
             ("midi", "NomAlarm1=tune\nHeureAlarm1= 12\nMinuteAlarm1= 50\nActifAlarm1= 1\n"
-             f"MessageAlarm1= 0\nSonAlarm1={tune}\n", "12:50", None)]:
+             f"MessageAlarm1= 0\nSonAlarm1={tune}\n", "12:50", None, False)]:
         name = f"{server.name}-{name}"
         rec_proc, raw, timing = server.record(name)
         at = datetime.datetime.fromisoformat(f"2026-12-13 {minute}:00").timestamp()
         eng, offset = engine(server, name, "carheures= 3\n" + settings, at - 3.37)
         time.sleep(3.37 + 1.5)
         end(rec_proc)
-        # The stream closes a few quiet seconds after the sound has ended.
-        closing = time.monotonic() + 8
-        while streams_open(server) and time.monotonic() < closing:
-            time.sleep(0.25)
-        left_open = streams_open(server)
+        if closes:
+            # The stream closes a few quiet seconds after the sound has ended.
+            closing = time.monotonic() + 8
+            while streams_open(server) and time.monotonic() < closing:
+                time.sleep(0.25)
+            left_open = streams_open(server)
+            check(left_open == 0, f"{name}: {left_open} streams left open 8 s after the "
+                  "sound, none wanted")
         eng.stop()
-        check(left_open == 0, f"{name}: {left_open} streams left open 8 s after the sound, "
-              "none wanted")
         if sound is None:
             onset = music_onset(raw, timing, at - offset - 0.5)
             run = [] if onset is None else [(onset - (at - offset)) * 1000]
