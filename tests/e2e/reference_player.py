@@ -2,8 +2,9 @@
 by the server's timing of its own playback stream (libpulse-simple, through ctypes): what a
 recording dates must agree with it. Run as a script:
     reference_player.py <moment>
-with the moment in seconds since the epoch, at least two seconds ahead; it plays REFERENCE (16-bit stereo at 44.1 kHz) so
-that its first frame is heard then, and ends once it has played."""
+with the moment in seconds since the epoch, at least half a second ahead; it plays REFERENCE
+(16-bit stereo at 44.1 kHz) so that its first frame is heard then, and ends once it has
+played."""
 import array
 import ctypes
 import sys
@@ -13,6 +14,10 @@ from onsets import RATE
 from sink_recorder import BufferAttr, SampleFormat, libpulse_simple
 
 CHUNK = 441  # 10 ms a write
+# The stream opens this long before its sound, as the engine's does: a server's word of its
+# timing may take seconds to settle after a stream opens, and the reference is told what the
+# engine is.
+OPENS_AHEAD = 0.4
 
 
 def reference_sound():
@@ -29,6 +34,7 @@ REFERENCE = reference_sound()
 
 
 def main(moment):
+    time.sleep(max(0.0, moment - OPENS_AHEAD - time.time()))
     simple = libpulse_simple()
     sample_format = SampleFormat(3, RATE, 2)  # PA_SAMPLE_S16LE
     nothing = 0xFFFFFFFF
@@ -44,10 +50,11 @@ def main(moment):
     while start is None or written < start + len(REFERENCE) + RATE // 10:
         chunk = array.array("h", silence)
         # The frame written next is heard after the stream's latency from now, once the stream
-        # plays: it starts only when its buffer has filled, and then takes a while to settle.
-        latency = simple.pa_simple_get_latency(stream, ctypes.byref(error)) / 1e6
-        due = written + round((moment - time.time() - latency) * RATE)
-        if start is None and written >= RATE // 2 and due < written + CHUNK:
+        # plays; until the server has told the stream's timing, its latency is not known.
+        latency = simple.pa_simple_get_latency(stream, ctypes.byref(error))
+        known = latency != ctypes.c_uint64(-1).value
+        due = written + round((moment - time.time() - latency / 1e6) * RATE)
+        if start is None and known and due < written + CHUNK:
             if due < written:
                 sys.exit(f"the reference player could not keep its moment: {due - written} "
                          "frames late")
