@@ -18,7 +18,7 @@ set -euo pipefail
 
 build=(g++ cmake ninja-build pkg-config git ccache
     qt6-base-dev qt6-qpa-plugins libsdl2-dev libsdl2-mixer-dev libx11-dev libglib2.0-dev
-    libdbus-1-dev libwayland-dev libespeak-ng-dev)
+    libdbus-1-dev libwayland-dev libespeak-ng-dev libpulse-dev)
 # The MIDI instruments, the design fonts, the voices that speak the time, and Qt's native
 # Wayland platform, so the windows run as Wayland clients in Wayland sessions.
 run=(timgm6mb-soundfont fonts-liberation2 espeak-ng-data qt6-wayland)

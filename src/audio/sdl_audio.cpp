@@ -96,7 +96,7 @@ private:
         case Request::Wave: startWave(request); break;
         case Request::Beep: startBeep(request.moment); break;
         case Request::PlayMusic:
-            if (!tooLate(request.moment) && openStream())
+            if (!tooLate(request.moment) && openStream(true))
                 music_.play(request.musicId, request.file, request.moment);
             break;
         case Request::CloseMusic: music_.close(request.musicId); break;
@@ -115,6 +115,8 @@ private:
             qCDebug(logSound) << "a sound starts"
                               << std::chrono::duration<double, std::milli>(delay).count()
                               << "ms after its moment";
+        if (const int dry = stream_.takeUnderflows())
+            qCWarning(logSound) << "the sound server ran out of frames" << dry << "time(s)";
         if (const int dropped = mix_.takeDropped())
             qCWarning(logSound) << dropped
                                 << "sound(s) dropped: they could not start within a second";
@@ -189,12 +191,15 @@ private:
         waitingWords_.reset();
     }
 
-    bool openStream()
+    // With music: a stream that plays it, in place of one that cannot.
+    bool openStream(bool music = false)
     {
         lastSound_ = Clock::now();
+        if (open_ && music && !stream_.playsMusic())
+            closeStream();
         if (open_)
             return true;
-        if (!stream_.open(rate, channels, mix_))
+        if (!stream_.open(rate, channels, mix_, music))
             return false;
         music_.listen();
         open_ = true;

@@ -67,7 +67,8 @@ void SoundMix::stop()
     timeline_.reset();
 }
 
-void SoundMix::mix(std::int16_t* out, std::size_t samples, Clock::time_point now)
+void SoundMix::mix(std::int16_t* out, std::size_t samples, Clock::time_point now,
+                   std::optional<Clock::time_point> heard)
 {
     const int frames = static_cast<int>(samples) / channels_;
     {
@@ -78,7 +79,10 @@ void SoundMix::mix(std::int16_t* out, std::size_t samples, Clock::time_point now
     mix_.assign(out, out + samples);
     raiseMusic(samples);
 
-    timeline_->mixing(framesMixed_, now);
+    if (heard)
+        timeline_->heard(framesMixed_, *heard);
+    else
+        timeline_->mixing(framesMixed_, now);
     std::array<std::vector<std::pair<int, std::shared_ptr<Source>>>, slotCount> starts;
     for (auto sound = pending_.begin(); sound != pending_.end();) {
         const auto placement = timeline_->place(sound->moment, framesMixed_, frames);

@@ -53,8 +53,10 @@ public:
     void stop();
 
     // On the stream's callback, for each buffer of `samples` interleaved samples that holds the
-    // music so far, mixed at `now`.
-    void mix(std::int16_t* out, std::size_t samples, Clock::time_point now);
+    // music so far, mixed at `now`; `heard`: when its first frame is heard, where the server
+    // tells it (else the buffers' own pace tells it).
+    void mix(std::int16_t* out, std::size_t samples, Clock::time_point now,
+             std::optional<Clock::time_point> heard = std::nullopt);
 
 private:
     void raiseMusic(std::size_t samples);

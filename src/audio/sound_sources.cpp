@@ -3,7 +3,6 @@
 #include "audio/log.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <atomic>
@@ -58,22 +57,29 @@ SDL_AudioFormat sdlFormat(WaveReader::Encoding encoding)
     return AUDIO_S16LSB;
 }
 
-// The mixer's chunk is in the stream's format already; its samples are kept and it goes.
-std::shared_ptr<const Samples> held(Mix_Chunk* chunk)
+// A wave file held whole, converted to the stream's rate and layout. SDL's own reader and
+// converter need no open device: the stream may not go through SDL at all.
+std::shared_ptr<const Samples> held(SDL_RWops* file, int rate, int channels)
 {
-    if (!chunk)
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &length))
         return nullptr;
-    const auto* data = reinterpret_cast<const std::int16_t*>(chunk->abuf);
-    auto samples = std::make_shared<Samples>(data, data + chunk->alen / 2);
-    Mix_FreeChunk(chunk);
+    SDL_AudioStream* converter = SDL_NewAudioStream(
+        spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), rate);
+    std::shared_ptr<Samples> samples;
+    if (converter && SDL_AudioStreamPut(converter, data, static_cast<int>(length)) == 0
+        && SDL_AudioStreamFlush(converter) == 0) {
+        samples = std::make_shared<Samples>(
+            static_cast<std::size_t>(SDL_AudioStreamAvailable(converter)) / 2);
+        const int got = SDL_AudioStreamGet(converter, samples->data(),
+                                           static_cast<int>(samples->size() * 2));
+        samples->resize(static_cast<std::size_t>(std::max(got, 0)) / 2);
+    }
+    SDL_FreeAudioStream(converter);
+    SDL_FreeWAV(data);
     return samples;
-}
-
-// A wave file held in memory, in the stream's format.
-std::shared_ptr<const Samples> heldBytes(const std::string& bytes)
-{
-    return held(
-        Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
 }
 
 } // namespace
@@ -194,9 +200,9 @@ std::shared_ptr<Source> SoundSources::wave(const std::filesystem::path& file)
                             << file.c_str();
         return nullptr;
     }
-    auto samples = held(Mix_LoadWAV(file.c_str()));
+    auto samples = held(SDL_RWFromFile(file.c_str(), "rb"), rate_, channels_);
     if (!samples) {
-        qCWarning(logSound) << "cannot play" << file.c_str() << ":" << Mix_GetError();
+        qCWarning(logSound) << "cannot play" << file.c_str() << ":" << SDL_GetError();
         return nullptr;
     }
     heldWave_ = HeldWave{file, size, modified, samples};
@@ -206,7 +212,7 @@ std::shared_ptr<Source> SoundSources::wave(const std::filesystem::path& file)
 std::shared_ptr<Source> SoundSources::beep()
 {
     if (!beep_)
-        beep_ = heldBytes(beepWave());
+        beep_ = inMemorySamples(beepWave());
     if (!beep_)
         return nullptr;
     return std::make_shared<HeldSource>(beep_);
@@ -214,9 +220,9 @@ std::shared_ptr<Source> SoundSources::beep()
 
 std::shared_ptr<Source> SoundSources::inMemory(const std::string& waveBytes)
 {
-    auto samples = heldBytes(waveBytes);
+    auto samples = inMemorySamples(waveBytes);
     if (!samples) {
-        qCWarning(logSound) << "cannot play a sound made in memory:" << Mix_GetError();
+        qCWarning(logSound) << "cannot play a sound made in memory:" << SDL_GetError();
         return nullptr;
     }
     return std::make_shared<HeldSource>(std::move(samples));
@@ -237,6 +243,12 @@ void SoundSources::clear()
     streams_.clear();
     heldWave_.reset();
     beep_.reset();
+}
+
+std::shared_ptr<const Samples> SoundSources::inMemorySamples(const std::string& waveBytes) const
+{
+    return held(SDL_RWFromConstMem(waveBytes.data(), static_cast<int>(waveBytes.size())), rate_,
+                channels_);
 }
 
 std::shared_ptr<Source> SoundSources::streamed(WaveReader reader)

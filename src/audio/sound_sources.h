@@ -45,6 +45,7 @@ private:
     };
 
     std::shared_ptr<Source> streamed(WaveReader reader);
+    std::shared_ptr<const Samples> inMemorySamples(const std::string& waveBytes) const;
     std::size_t streamAheadSamples() const;
 
     const int rate_;

@@ -74,12 +74,39 @@ void routeSynthesizerMessages()
     (void)routed;
 }
 
+// Where SDL would play through a PulseAudio-compatible server too: SDL's own choice unless a
+// driver is named.
+bool throughSoundServer()
+{
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    return !driver || !*driver || std::string(driver) == "pulseaudio"
+        || std::string(driver) == "pipewire";
+}
+
 } // namespace
 
-bool SoundStream::open(int rate, int channels, SoundMix& mix)
+SoundStream::SoundStream() = default;
+
+SoundStream::~SoundStream() { close(); }
+
+bool SoundStream::open(int rate, int channels, SoundMix& mix, bool music)
 {
     if (mix_)
         return true;
+    if (!music && throughSoundServer()) {
+        pulse_ = PulseOutput::open(rate, channels, mix);
+        if (pulse_) {
+            mix_ = &mix;
+            qCDebug(logSound) << "stream open through the sound server:" << rate << "Hz,"
+                              << channels << "channels";
+            return true;
+        }
+    }
+    return openSdl(rate, channels, mix);
+}
+
+bool SoundStream::openSdl(int rate, int channels, SoundMix& mix)
+{
     // Ctrl+C and termination belong to the program, not to SDL's event queue.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Tintalex");
@@ -114,18 +141,26 @@ void SoundStream::close()
 {
     if (!mix_)
         return;
-    Mix_SetPostMix(nullptr, nullptr);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    if (pulse_) {
+        pulse_.reset();
+    } else {
+        Mix_SetPostMix(nullptr, nullptr);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
+    }
     mix_->stop();
     mix_ = nullptr;
     qCDebug(logSound) << "stream closed";
 }
 
+int SoundStream::takeUnderflows() { return pulse_ ? pulse_->takeUnderflows() : 0; }
+
 bool SoundStream::deviceRemoved()
 {
     if (!mix_)
         return false;
+    if (pulse_)
+        return pulse_->dead();
     SDL_Event event;
     bool removed = false;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_AUDIODEVICEREMOVED, SDL_AUDIODEVICEREMOVED)

@@ -26,12 +26,14 @@ constexpr auto kGrid = std::chrono::milliseconds(10);
 
 } // namespace
 
+SoundTimeline::Clock::duration SoundTimeline::frameTime(std::int64_t frames) const
+{
+    return std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(static_cast<double>(frames) / rate_));
+}
+
 void SoundTimeline::mixing(std::int64_t first, Clock::time_point now)
 {
-    const auto frameTime = [this](std::int64_t frames) {
-        return std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(static_cast<double>(frames) / rate_));
-    };
     if (!paced_) {
         // Its frames are taken as mixed; their count keeps to the sample until the driver's
         // own pace has fallen far behind the clock, e.g. behind a synthesizer that takes
@@ -59,6 +61,11 @@ void SoundTimeline::mixing(std::int64_t first, Clock::time_point now)
                      ->frameZero;
 }
 
+void SoundTimeline::heard(std::int64_t first, Clock::time_point at)
+{
+    frameZero_ = at - frameTime(first);
+}
+
 SoundTimeline::Placement SoundTimeline::place(Clock::time_point moment, std::int64_t first,
                                               int frames)
 {
@@ -67,12 +74,11 @@ SoundTimeline::Placement SoundTimeline::place(Clock::time_point moment, std::int
             std::llround(std::chrono::duration<double>(d).count() * rate_));
     };
     if (!lastStarted_ || moment - *lastStarted_ > kRunGap)
-        lateRun_.reset();
+        run_.reset();
     const std::int64_t onClock = frameCount(moment - frameZero_);
-    // A run that started late goes on from where its late sound started, frame for frame: the
-    // device's clock may still move as a new stream shows its pace, the spacing does not.
-    const std::int64_t target = lateRun_ ? lateRun_->frame + frameCount(moment - lateRun_->moment)
-                                         : onClock;
+    // Only a run's first sound is placed on the device's clock; the others follow it frame for
+    // frame, so its rhythm is exact whatever the clock's estimate does meanwhile.
+    const std::int64_t target = run_ ? run_->frame + frameCount(moment - run_->moment) : onClock;
     if (target >= first + frames)
         return {Placement::Later};
     const std::int64_t startFrame = std::max(target, first);
@@ -81,8 +87,10 @@ SoundTimeline::Placement SoundTimeline::place(Clock::time_point moment, std::int
     lastStarted_ = std::max(lastStarted_.value_or(moment), moment);
     if (late > kLatest)
         return {Placement::Drop};
-    if (target < first)
-        lateRun_ = RunStart{first, moment};
+    // A sound whose frame was mixed already starts at once, and the rest of its run follows
+    // from there, so a late stroke does not crowd the next one.
+    if (!run_ || target < first)
+        run_ = RunStart{startFrame, moment};
     return {Placement::Start, static_cast<int>(startFrame - first), late};
 }
 

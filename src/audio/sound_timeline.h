@@ -14,10 +14,11 @@ namespace audio {
 // device still holds (nothing yet for the first buffer of a stream, at most `queued` frames
 // later on) and the sink's own latency. A buffer may be asked for late, when the machine is
 // busy, but never early: the earliest reading of the last second is the device's clock, and a
-// stream that fell behind (a server that ran dry) is followed within that second. A sound
-// whose frame was mixed already starts at once, and the sounds of its run follow it by their
-// own spacing, so a late stroke does not crowd the next one; one that cannot be heard within a
-// second of its moment is dropped.
+// stream that fell behind (a server that ran dry) is followed within that second. Only the
+// first sound of a run is placed on that clock: the others follow it by their own spacing,
+// frame for frame. A sound whose frame was mixed already starts at once, and the rest of its
+// run follows from there, so a late stroke does not crowd the next one; one that cannot be
+// heard within a second of its moment is dropped.
 class SoundTimeline {
 public:
     using Clock = std::chrono::steady_clock;
@@ -35,6 +36,9 @@ public:
 
     // Before each buffer is mixed: the buffer starting at stream frame `first`, mixed at `now`.
     void mixing(std::int64_t first, Clock::time_point now);
+    // Instead, where the server tells it as it plays: stream frame `first` is heard `at`. Its
+    // word is the device's clock.
+    void heard(std::int64_t first, Clock::time_point at);
 
     struct Placement {
         enum Kind { Later, Start, Drop } kind;
@@ -47,6 +51,8 @@ public:
     Placement place(Clock::time_point moment, std::int64_t first, int frames);
 
 private:
+    Clock::duration frameTime(std::int64_t frames) const;
+
     // When stream frame 0 is heard, as one buffer tells it.
     struct Reading {
         Clock::time_point mixed;
@@ -59,12 +65,12 @@ private:
     bool paced_;
     std::deque<Reading> readings_; // the last second's, oldest first
     Clock::time_point frameZero_;
-    // Where the run of sounds being placed started late, if it did, and its last sound's moment.
+    // Where the run of sounds being placed started, or went on from after a late sound.
     struct RunStart {
         std::int64_t frame;
         Clock::time_point moment;
     };
-    std::optional<RunStart> lateRun_;
+    std::optional<RunStart> run_;
     std::optional<Clock::time_point> lastStarted_;
 };
 

@@ -173,4 +173,38 @@ TEST(SoundTimeline, ARunThatStartedLateKeepsItsSpacingAsTheNewStreamShowsItsPace
     }
 }
 
+TEST(SoundTimeline, TheStrokesOfARunFollowTheFirstFrameForFrameWhateverTheClockReads)
+{
+    SoundTimeline timeline(rate, frames, 0ms);
+    const Clock::time_point opened = Clock::time_point(1h);
+    timeline.mixing(0, opened);
+    const Clock::time_point stroke = opened + 50ms;
+    const auto first = timeline.place(stroke, 0, frames);
+    ASSERT_EQ(first.kind, SoundTimeline::Placement::Start);
+    // The buffers come 8 ms sooner than the first told: on the clock, frame 0 is heard earlier.
+    for (std::int64_t at = frames;; at += frames) {
+        timeline.mixing(
+            at, opened - 8ms + std::chrono::nanoseconds((at - frames) * 1'000'000'000 / rate));
+        const auto next = timeline.place(stroke + 1420ms, at, frames);
+        ASSERT_NE(next.kind, SoundTimeline::Placement::Drop);
+        if (next.kind == SoundTimeline::Placement::Start) {
+            EXPECT_EQ(at + next.offset - first.offset, 1420 * rate / 1000);
+            break;
+        }
+    }
+}
+
+TEST(SoundTimeline, WhereTheServerTellsWhenAFrameIsHeardItsWordIsTheClock)
+{
+    // A server that holds 230 ms, whatever the buffers' own pace would suggest.
+    SoundTimeline timeline(rate, frames, 0ms);
+    const Clock::time_point now = Clock::time_point(1h);
+    timeline.mixing(0, now);
+    timeline.heard(frames, now + 230ms);
+    EXPECT_EQ(timeline.place(now + 340ms, frames, frames).kind, SoundTimeline::Placement::Later);
+    const auto placed = timeline.place(now + 280ms, frames, frames);
+    ASSERT_EQ(placed.kind, SoundTimeline::Placement::Start);
+    EXPECT_EQ(placed.offset, 50 * rate / 1000);
+}
+
 } // namespace
