@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds everything into build/ (the programs and their files in build/bin/), or
 # into $TINTALEX_BUILD_DIR; further arguments go to CMake (e.g. -DTINTALEX_SANITIZE=ON). Installs
 # what compiling needs; its callers install what they need beyond that first.

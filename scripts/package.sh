@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package build/tintalex_<version>_<arch>.deb from a tree of its own
 # (build/deb), with Debian's hardening flags and without the tests.
 set -euo pipefail

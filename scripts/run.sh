@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and opens it in its welcome window.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

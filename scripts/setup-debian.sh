@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs, from Debian 12's packages, what the purposes named as arguments need and the
 # machine does not have yet. Safe to run again: it asks apt only when something is missing.
 #

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test, headless; then the same tests again on a build under
 # AddressSanitizer and UndefinedBehaviorSanitizer (in build-sanitize/). This is what CI runs.
 #

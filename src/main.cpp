@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/sdl_audio.h"
 #include "base/clock.h"
 #include "base/instance_channel.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Only in builds with TINTALEX_SANITIZE: the settings the sanitizers' run-time reads at start.
 
 extern "C" {

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "desktop/do_not_disturb.h"
 
 #include "desktop/gnome_banners.h"

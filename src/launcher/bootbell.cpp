@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bootbell: opens the clock's welcome window by starting the main program, found beside this
 // launcher, with "/START"; then ends at once. It has no window of its own.
 

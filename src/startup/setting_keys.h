@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every key of the settings file, declared once: its name, what it holds in memory, what it

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Rules every window of the program shares: geometry in twips, colours in &H00BBGGRR&, the

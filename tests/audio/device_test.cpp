@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real sound device, heard through SDL's disk driver.
 #include "audio/sdl_audio.h"
 #include "audio_capture.h"

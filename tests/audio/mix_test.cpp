@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mix on plain buffers, on a simulated clock: where sounds start, what ends them, the
 // volume and the music's level.
 #include "audio/sound_mix.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Words said by the real sound device, heard through SDL's disk driver and compared with what
 // espeak-ng's own command makes of the same words at the same settings.
 #include "audio/sdl_audio.h"

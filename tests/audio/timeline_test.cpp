@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When sounds are meant to be heard, and where the stream's first buffers put them.
 #include "audio/sound_timeline.h"
 #include "base/due_moment.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading wave files: the encodings, broken headers and the chunks around the samples.
 #include "audio/wave_file.h"
 #include "private_env.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MCI command language of the MIDI sequencer: what each command answers and what it
 // asks the sequencer to do.
 #include "classic/mci.h"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The accessibility session of the a11y_*.sh scripts: source after common.bash and
 # desktops.bash. a11y_start brings up Xvfb with xfwm4, a private session bus and the
 # accessibility bus on it, as a desktop does, and an English settings file (plus any lines

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program's windows as assistive technologies meet them: the tree on the accessibility bus,
 read with pyatspi (Debian's /usr/bin/python3 has the binding), and the keys a person without a
 mouse presses, sent with xdotool. The caller runs a display with a window manager, a session bus

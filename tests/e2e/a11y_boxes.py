@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The boxes that come unbidden, as a person who cannot see meets them while typing into another
 program: an alarm's box and the stop question. Orca must speak each within two seconds of its
 coming, the keyboard must stay with the program in use meanwhile, and once the person has gone

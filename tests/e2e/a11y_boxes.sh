@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The boxes that come unbidden, with Orca, under xfwm4 with the accessibility bus: an alarm's box
 # (the clock under libfaketime a few seconds before its alarm) and the stop question (tintalex
 # /STOP), each coming while the person types into another program. Orca must speak each within

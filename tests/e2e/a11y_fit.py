@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every window of the program on the screen at one size and scale, as the window manager places
 it: the welcome window, configuration, the sound chooser, the daily alarms and About, each
 reached from the keyboard. Each window's frame, read from the X server (the window manager's

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every window on a 1366x768 screen at 100, 125 and 150 % and on a 1920x1080 screen at 200 %
 # (Qt's scale factor on Xvfb with xfwm4): each one's frame, as the window manager places it,
 # must lie inside the screen, scrolling inside where it must. One private X server a case.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A person without a mouse, under xfwm4 with the accessibility bus: from the welcome window,
 # picks the bell as the hourly sound (the hourly option by the arrows, the sound field's menu by
 # Space, the chooser's file by typing its name) and sets alarm 10, which the frames show only

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Orca over the configuration window, headless: a private PulseAudio with a null sink,
 # speech-dispatcher speaking through espeak-ng into it, and Orca logging every utterance. The
 # window is walked with Tab from its first control to its last; each field must be spoken with

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Orca over the welcome window, the daily alarms, the configuration and the sound chooser,
 walked by Tab: each field must be spoken by a name that says what and which (never by a symbol
 such as "H      M" or "Snd :"), a refused hour must say which field and why, the language

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The checks of a11y_tree.sh, whose opening lines tell what they are."""
 import subprocess, sys, time
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every window of the real program as a screen reader finds it on the accessibility bus, under
 # xfwm4: the welcome window, configuration, the sound-field menu, the sound chooser, the daily
 # alarms, a message box with its icon, and About, each reached from the keyboard. Prints a

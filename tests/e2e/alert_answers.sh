@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real tintalex in engine mode under libfaketime, on a private session bus with the
 # stand-in notification service. Each box that comes unbidden is also a notification in the
 # program's name, with its bell, its menu entry and the box's buttons as actions; an action

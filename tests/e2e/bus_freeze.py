@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real tintalex in engine mode as a person's session runs it, with its session bus frozen:
 Qt's xcb platform on Xvfb and its Wayland platform on headless sway, SDL's pulse driver
 against a private PulseAudio whose sink is recorded from its monitor, the stand-in

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The engine's alarm box, its 07:00 strike heard at a real sound server's sink and a /START
 # window, with the session bus frozen at each moment of the engine's life, under X11 (Xvfb) and
 # Wayland (headless sway): bus_freeze.py says how. Needs root, to run the sessions as a user of

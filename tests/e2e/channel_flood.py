@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Two real engines strike seven o'clock on an X server, one of them while a client of the
 same user connects to its channel for later starts and closes again, as fast as it can, from
 before the hour to after the strike. Both strikes are counted in what the disk driver wrote;

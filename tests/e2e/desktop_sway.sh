@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program as a native Wayland client of a real compositor (headless sway, run by an
 # ordinary user): its windows open with their titles, and an alarm with a message reaches the
 # desktop's notification service as well as its box. TINTALEX_E2E_SHOTS names a folder to keep

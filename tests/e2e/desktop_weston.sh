@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program on a Wayland compositor that leaves window frames to its clients (headless
 # Weston, as GNOME's mutter does): the program sees that and draws its own title bars, with the
 # buttons the design gives each window and no others. Read from screenshots: the welcome

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real program under a real X11 window manager (xfwm4; others listed in TINTALEX_E2E_WMS,
 # e.g. "xfwm4 mutter kwin"): the welcome window's frame offers no minimise or maximise and
 # the window stays out of the task bar, and an alarm box survives keys typed right after it

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Real desktops for the end-to-end scripts: a headless sway session run by an ordinary user,
 # and Xvfb with an X11 window manager. Source it after common.bash:
 #

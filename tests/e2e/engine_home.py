@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One run of the real engine: a private home with its settings file, the program started
 there under a fake clock, and what its stream wrote through SDL's disk driver."""
 import os

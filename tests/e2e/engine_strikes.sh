@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real tintalex in engine mode (no switch) a few seconds before a full hour, its clock set
 # by libfaketime and its sound written by SDL's disk driver: the strokes of twelve o'clock are
 # counted in the samples and their spacing measured in them, for the bell and for the cuckoo.

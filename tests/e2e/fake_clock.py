@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The clock of a program under test: libfaketime preloaded, the time of day starting at a
 given moment and running on from there. Run as a script with a start, it prints that
 environment as VAR=VALUE lines for the shell scripts."""

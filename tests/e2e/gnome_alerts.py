@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The clock's boxes and its second starts in a running GNOME session, as gnome_session.sh
 starts it: run inside that session (its bus, its display) as its user.
 

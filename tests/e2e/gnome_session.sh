@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Inside a real GNOME session (gnome-shell headless on Wayland with its own notification
 # server, the settings daemon's media keys and dconf), as a person at work sees the clock's
 # boxes: someone types on into a full-screen program at eight keys a second while the stop

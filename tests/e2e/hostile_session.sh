@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real tintalex in engine mode under libfaketime, its sound written by SDL's disk driver,
 # in sessions that try to hold it up: a session bus that takes connections and never answers,
 # a dbus-daemon stopped with SIGSTOP, and 20,000 idle connections to its socket for later

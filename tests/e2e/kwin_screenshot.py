@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The whole output of a KWin session as PNG, through KWin's ScreenShot2 service (which answers
 any caller when KWin runs with KWIN_SCREENSHOT_NO_PERMISSION_CHECKS=1).
 

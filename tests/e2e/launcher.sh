@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The launcher starts the program beside it with exactly "/START", from its own folder, and
 # says so when it cannot.
 source "$(dirname "$0")/common.bash"

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """missed_alarm.sh: an alarm whose minute passed while the engine stood stopped."""
 import os
 import signal

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real engine on a private X server and session bus, stopped with SIGSTOP over an alarm's
 # minute as a laptop closed before it: on the resume the alarm comes once, late, as its box and
 # its notification saying so and when it was due, without its sound; a clock started after an

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private session bus with the stand-in notification service on it, and what the stand-in
 recorded (see tests/support/notification_standin.cpp)."""
 import os

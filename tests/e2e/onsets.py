@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Where the strokes of a chime start in what was played, found by the sound file's own
 samples, so a stroke is told from an echo, a hole or another sound."""
 import array

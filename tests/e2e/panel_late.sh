@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bell shows in a panel that comes after the clock, as at log-on, where the clock may
 # start before the desktop's panel: a stand-in StatusNotifierWatcher with a host appears on the
 # session bus a few seconds after the engine started, and the clock's bell registers with it.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Inside a real KDE Plasma Wayland session started here as an ordinary user on a private bus:
 # kwin_wayland on a virtual output (it holds the global shortcuts too), kded5 with the panel's
 # icon watcher and plasmashell with the panel and the notification server, started after the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The checks of quiet_times.sh, whose opening lines tell what they are."""
 import math, os, sys
 

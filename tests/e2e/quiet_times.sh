@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real tintalex in engine mode under libfaketime, its sound written by SDL's disk driver:
 # quiet hours 22-7 keep 23:00 silent and let 07:00 strike seven; a session whose notification
 # service reports Inhibited keeps 08:00 silent while one that does not strikes; volume 50 %

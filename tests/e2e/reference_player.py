@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A reference sound played through a sound server so that it is heard at a chosen moment, placed
 by the server's timing of its own playback stream (libpulse-simple, through ctypes): what a
 recording dates must agree with it. Run as a script:

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Another program's edit of the settings file, saved while the clock runs, is followed and never
 # undone: the configuration window opened afterwards shows it, so its unchanged OK keeps it, and
 # the engine rings an alarm added by the edit.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A second start while the clock runs shows the "already running" box and ends, leaving the
 # first one running; with only the chimes running, that one opens its welcome window; /STOP run
 # again and again with only the windows open shows one "not running" box at a time.

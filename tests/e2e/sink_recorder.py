@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A sound server's sink recorded from its monitor, with the wall-clock moment at which each
 recorded frame was played: the server's own report of the recording stream's latency, read
 after every read, dates the frames (libpulse, through ctypes). The latency of a sink's monitor

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real tintalex in engine mode through real sound servers, each with its own runtime
 folder, home and session bus, and a sink recorded from its monitor, every frame dated by the
 recorder's own stream (sink_recorder.py); a reference player's sound in each recording checks that

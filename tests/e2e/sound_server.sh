@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real tintalex in engine mode through real sound servers, PulseAudio and PipeWire in
 # several set-ups, what each sink plays recorded and dated frame by frame: sound_check.py says
 # what is checked.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a real X11 window manager: Ctrl+F11 held brings the running clock's stop question and
 # never reaches the focused program; `tintalex /STOP` brings it too; a second start brings the
 # running clock's windows forward.

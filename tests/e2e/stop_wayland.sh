@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On a Wayland compositor (headless sway) with a Wayland-native terminal in front:
 # `tintalex /STOP` brings the running clock's stop question, and the clock opens no X
 # connection. sway offers no global shortcuts to programs, so this is the way there.

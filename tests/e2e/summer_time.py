@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """summer_time.sh: the engine's hours and alarms across the changes of summer time."""
 import datetime
 import os

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real engine across the four changes to and from summer time of Europe/Paris and
 # America/New_York, and a day without one in each, its zone set by TZ and its clock by
 # libfaketime, on a private X server and session bus: the hour after each change strikes the

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Whether a screenshot of desktop_weston.sh shows a window whose title bar holds what it should."""
 import re, subprocess, sys
 

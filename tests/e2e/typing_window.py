@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The other program a person types into while the clock speaks up: a full-screen GTK window
 with a text area that logs each key it gets ("key NAME") and each change of the keyboard's
 focus ("focus in|out") to the file given, one line each.

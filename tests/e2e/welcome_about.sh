@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The welcome window and the About window of the real program: About opens beside the hub,
 # Start leaves it open while the engine runs, its OK brings a fresh welcome window back, and
 # Quit ends everything.

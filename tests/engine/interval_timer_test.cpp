@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tick that runs late still dates what it asks for to the moment it was due.
 #include "base/due_moment.h"
 #include "engine/interval_timer.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The time said after the chimes, and an alarm's name after its sound.
 #include "engine_fixture.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's day across the changes to and from summer time, in real zones: each tick at
 // the moment the engine asked for, from two hours before the change to two hours after.
 #include "engine_fixture.h"

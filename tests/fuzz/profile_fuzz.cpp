@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target: the profile reader over any file bytes, and a write read back.
 #include "classic/profile.h"
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the package as a user would (scripts/package.sh) and checks it: lintian finds no error,
 # it holds what an installation needs, and it names the packages loaded at run time.
 # Usage: deb.sh <source folder> <project version>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The package as a Debian user meets it: `apt install ./tintalex_….deb` into a clean Debian 12
 # root made by debootstrap, `tintalex --version` and `bootbell` (its welcome window on a private
 # X server) run there, then `apt remove`, and a list of whatever of the package remains.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a package installs besides the programs, checked as Debian's and the desktops' tools
 # read it: the menu entry, the AppStream metadata, the manual pages, the changelog; and the
 # terminal options, which must answer without a display.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PlayFile, PlayMidi and CloseMidi: which platform calls each sound name leads to.
 #include "fakes.h"
 #include "private_env.h"

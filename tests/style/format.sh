@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every C++ source the repository tracks follows .clang-format; names the lines that do not.
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 1

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every library of src/ includes only its own headers and those of the libraries the map of the
 # layers in ARCHITECTURE.md lets it use; names each include that reaches elsewhere. The build
 # cannot tell, as every library has all of src/ on its include path.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every shell script the repository tracks passes shellcheck (its settings in .shellcheckrc), or
 # every Python file pyflakes (no name used undefined, no import or variable left unused); names
 # the findings when one does not.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every src/ and tests/ source the build compiles passes the checks in .clang-tidy; names the
 # findings when one does not. Needs a configured and built tree: test sources include the
 # files Qt's moc generates.

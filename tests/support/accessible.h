@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A control as a screen reader meets it: what Qt hands to the accessibility bus for it.

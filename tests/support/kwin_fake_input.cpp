@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and clicks for an end-to-end run inside KWin, through its fake-input protocol: they take
 // KWin's own input path, as a person's would, so global shortcuts and focus rules apply.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop-notification service for end-to-end tests: owns org.freedesktop.Notifications on
 // the session bus it is started on and records what it is asked, one line each:
 //   notify<TAB>id<TAB>app<TAB>summary<TAB>body<TAB>icon<TAB>actions<TAB>desktop-entry

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A panel that takes icons, for end-to-end tests: owns org.kde.StatusNotifierWatcher on the
 // session bus it is started on, with a host registered, and records each item that registers
 // with it, one line each: item<TAB>service.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "private_env.h"
 
 #include <cstdlib>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the idle engine: a bare Qt event loop with one 2-second timer that does
 // nothing, on the same platform plugin as the program.
 #include <QApplication>

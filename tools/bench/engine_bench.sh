@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The running chime engine over several minutes, beside a bare Qt event loop with one
 # 2-second timer: CPU seconds a minute, peak memory, wake-ups a second, and whether an audio
 # stream is open while the clock is quiet. The run starts 30 s before a full hour (under

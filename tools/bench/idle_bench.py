@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 """idle_bench.sh: programs started side by side, each alone in its own home, bus and X
 server, then sampled together once they have settled."""
 import glob

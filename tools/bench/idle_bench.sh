@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The idle chime engine beside the floor of its design, a bare Qt program with one 2-second
 # timer, and beside gnome-clocks when it is installed: wake-ups and CPU per idle minute and the
 # memory each holds, each program with a fresh home, its own session bus and its own X server,

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Temporary copies left beside a settings file when its writer is killed mid-write, 200 times
 # (or $KILLS), and what is left after one more whole write.
 #

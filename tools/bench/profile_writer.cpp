@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes one key of a settings file over and over (or [count] times), for profile_kills.sh to
 // kill mid-write.
 #include "classic/profile.h"

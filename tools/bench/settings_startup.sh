@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the engine with a big settings file: CPU seconds and wall seconds from launch
 # until the program goes idle (the engine waiting for its next tick), for each file size, for
 # one or more builds side by side.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How quickly a sound starts and what the sound layer costs while the clock is quiet.
 // Runs on SDL's disk driver in a private folder and prints:
 //   - the delay from a play call to the first non-silent sample the driver writes,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the configuration window's picture: a bronze bell on its yoke, its clapper swung to
 // one side and strokes of sound below, on white, at the picture box's 33 x 49 pixels.
 #include <QGuiApplication>

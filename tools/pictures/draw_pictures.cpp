@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the pictures of the program's windows: the bronze bell (the About window's icon) and
 // the little pendulum clock beside it. Each is drawn large on a 32-unit grid and scaled down,
 // which gives clean edges at icon size.

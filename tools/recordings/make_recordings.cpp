@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthesises the two stroke sounds: a bronze bell struck once, and a cuckoo clock's call.
 // Everything is computed from fixed numbers and a fixed noise sequence, so each run writes
 // the same bytes.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 Ostrel Vandrecke
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Takes the software-centre screenshots from the real program on a private X server: the welcome
 # window, the configuration window and the daily-alarms window, each as a PNG of the window
 # alone, over settings a new user might have made, drawn at twice the size for sharp pictures on
