@@ -16,7 +16,7 @@ namespace {
 
 // The mixer starts music with the next buffer it makes, within a buffer (100 ms), heard after
 // what the server holds (about 70 ms): some 120 ms after it is started, on the average.
-constexpr auto startToSound = 120ms;
+constexpr auto kStartToSound = 120ms;
 
 } // namespace
 
@@ -135,7 +135,7 @@ void MusicPlayer::start(int id, Clock::time_point moment)
         qCWarning(logSound) << "music dropped: it could not start within a second";
         return;
     }
-    waiting_ = Waiting{id, moment - startToSound};
+    waiting_ = Waiting{id, moment - kStartToSound};
     startIfDue();
 }
 

@@ -20,10 +20,10 @@ using namespace std::chrono_literals;
 // What the stream asks the server to hold in all, its buffer and the sink's latency together,
 // and how much it writes at a time: as through SDL, a tenth of a second, so a busy machine does
 // not let it run dry, in pieces of 20 ms.
-constexpr auto heldInAll = 100ms;
-constexpr auto writePiece = 20ms;
+constexpr auto kHeldInAll = 100ms;
+constexpr auto kWritePiece = 20ms;
 // How long a server may take to answer: one that is frozen must not hold the device's thread.
-constexpr auto answerTime = 1s;
+constexpr auto kAnswerTime = 1s;
 
 std::uint32_t bytesOf(std::chrono::milliseconds time, int rate, int channels)
 {
@@ -62,7 +62,7 @@ bool PulseOutput::connect(int rate)
     }
     // Waits, a second at the most, until `ready` or no longer `good`.
     const auto settled = [this](auto ready, auto good) {
-        const auto deadline = std::chrono::steady_clock::now() + answerTime;
+        const auto deadline = std::chrono::steady_clock::now() + kAnswerTime;
         while (std::chrono::steady_clock::now() < deadline) {
             pa_threaded_mainloop_lock(loop_);
             const bool isReady = ready();
@@ -90,8 +90,8 @@ bool PulseOutput::connect(int rate)
         pa_stream_set_write_callback(stream_, writable, this);
         pa_stream_set_underflow_callback(stream_, ranDry, this);
         constexpr auto serverChooses = static_cast<std::uint32_t>(-1);
-        const pa_buffer_attr attr = {serverChooses, bytesOf(heldInAll, rate, channels_),
-                                     serverChooses, bytesOf(writePiece, rate, channels_),
+        const pa_buffer_attr attr = {serverChooses, bytesOf(kHeldInAll, rate, channels_),
+                                     serverChooses, bytesOf(kWritePiece, rate, channels_),
                                      serverChooses};
         const auto flags = static_cast<pa_stream_flags_t>(
             PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY);

@@ -29,32 +29,32 @@ using namespace std::chrono_literals;
 
 // The stream stays open this long after the last sound ends, so strokes and calls that follow
 // one another keep it, and an idle clock does not.
-constexpr auto quietBeforeClosing = 3s;
+constexpr auto kQuietBeforeClosing = 3s;
 // How often the device's thread looks after an open stream: sounds ended, files to read on, a
 // stream that died.
-constexpr auto openCheck = 250ms;
+constexpr auto kOpenCheck = 250ms;
 // How often it looks whether music being loaded, or waiting for its moment, is to start, and
 // whether the sounds that words wait for have ended.
-constexpr auto musicCheck = 10ms;
-constexpr auto wordsCheck = 20ms;
+constexpr auto kMusicCheck = 10ms;
+constexpr auto kWordsCheck = 20ms;
 // How long before its moment a sound is asked for: the buffer that holds its frame is mixed up
 // to two buffers before it is heard (one held by the server, and the frame at the end of its
 // own), and a closed stream first opens, which takes up to a tenth of a second through a
 // sound server; with room to spare for the request to reach the mix.
-constexpr auto lookAheadTime = 400ms;
+constexpr auto kLookAheadTime = 400ms;
 // How long after its request a sound asked for at once is heard, as it always was: a window's
 // Listen button or a sound test.
-constexpr auto atOnceDelay = 260ms;
+constexpr auto kAtOnceDelay = 260ms;
 // The stream's rate and layout, whatever the device's.
-constexpr int rate = MIX_DEFAULT_FREQUENCY;
-constexpr int channels = MIX_DEFAULT_CHANNELS;
+constexpr int kRate = MIX_DEFAULT_FREQUENCY;
+constexpr int kChannels = MIX_DEFAULT_CHANNELS;
 // What a sound server holds of the stream, at the most, as it plays. SDL asks it for a latency
 // of one buffer (100 ms); PulseAudio keeps some 30 ms of that in the sink and about 70 ms for
 // the stream, as measured through PulseAudio 16 and PipeWire 0.3.65 (SDL2 passes on no report
 // of the stream's own). Where a stream's buffers fall against the sink's own period moves its
 // sounds by up to 10 ms either way from one stream to the next; the figure is set to the middle
 // of that spread as PulseAudio showed it, PipeWire's lying a few milliseconds later.
-constexpr int serverHolds = rate * 68 / 1000;
+constexpr int kServerHolds = kRate * 68 / 1000;
 
 bool tooLate(Clock::time_point moment) { return Clock::now() - moment > SoundTimeline::kLatest; }
 
@@ -127,7 +127,7 @@ private:
         const auto now = Clock::now();
         if (music_.playing() || mix_.busy() || music_.loading() || music_.waiting())
             lastSound_ = now;
-        else if (now - lastSound_ >= quietBeforeClosing)
+        else if (now - lastSound_ >= kQuietBeforeClosing)
             closeStream();
     }
 
@@ -136,8 +136,8 @@ private:
         if (!open_)
             return std::nullopt;
         if (music_.loading() || music_.waiting())
-            return musicCheck;
-        return waitingWords_ ? wordsCheck : openCheck;
+            return kMusicCheck;
+        return waitingWords_ ? kWordsCheck : kOpenCheck;
     }
 
     void finish() override
@@ -189,7 +189,7 @@ private:
             return;
         // As a sound asked for at once: the last frames of the sound before are still on their
         // way to the speaker, and the words come a breath after them rather than on their heels.
-        mix_.hand({Clock::now() + atOnceDelay, SoundMix::wordsSlot, std::move(waitingWords_)});
+        mix_.hand({Clock::now() + kAtOnceDelay, SoundMix::wordsSlot, std::move(waitingWords_)});
         waitingWords_.reset();
     }
 
@@ -201,7 +201,7 @@ private:
             closeStream();
         if (open_)
             return true;
-        if (!stream_.open(rate, channels, mix_, music))
+        if (!stream_.open(kRate, kChannels, mix_, music))
             return false;
         music_.listen();
         open_ = true;
@@ -234,12 +234,12 @@ private:
     }
 
     std::atomic<bool> open_ = false;
-    SoundMix mix_{rate, channels, serverHolds};
-    SoundMoments moments_{atOnceDelay};
+    SoundMix mix_{kRate, kChannels, kServerHolds};
+    SoundMoments moments_{kAtOnceDelay};
     // Used on the device's thread only.
     Clock::time_point lastSound_;
     SoundStream stream_;
-    SoundSources sources_{rate, channels};
+    SoundSources sources_{kRate, kChannels};
     MusicPlayer music_;
     std::shared_ptr<Source> waitingWords_;
     RequestThread requests_{*this}; // last, so it starts once everything above is ready
@@ -267,7 +267,7 @@ void SdlSoundDevice::speak(const std::string& words, classic::Voice voice)
 {
     mixer_->speak(words, voice);
 }
-std::chrono::milliseconds SdlSoundDevice::lookAhead() const { return lookAheadTime; }
+std::chrono::milliseconds SdlSoundDevice::lookAhead() const { return kLookAheadTime; }
 
 bool SdlSoundDevice::streamOpen() const { return mixer_->streamOpen(); }
 

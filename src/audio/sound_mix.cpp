@@ -13,13 +13,13 @@ namespace audio {
 namespace {
 
 // What MIDI music is raised by (8 dB), and the peak it is held under.
-constexpr float musicGain = 2.5f;
-constexpr float musicCeiling = 0.9f * 32767;
+constexpr float kMusicGain = 2.5f;
+constexpr float kMusicCeiling = 0.9f * 32767;
 
 } // namespace
 
 SoundMix::SoundMix(int rate, int channels, int queued)
-    : rate_(rate), channels_(channels), queued_(queued), musicLevel_(musicGain)
+    : rate_(rate), channels_(channels), queued_(queued), musicLevel_(kMusicGain)
 {}
 
 void SoundMix::setVolume(int percent) { volume_ = std::clamp(percent, 0, 100); }
@@ -152,7 +152,7 @@ void SoundMix::raiseMusic(std::size_t samples)
     float peak = 0;
     for (std::size_t i = 0; i < samples; ++i)
         peak = std::max(peak, std::abs(mix_[i]));
-    const float wanted = peak * musicGain > musicCeiling ? musicCeiling / peak : musicGain;
+    const float wanted = peak * kMusicGain > kMusicCeiling ? kMusicCeiling / peak : kMusicGain;
     // Down within a few milliseconds, up again slowly, so the level does not pump.
     const float step = wanted < musicLevel_
         ? (wanted - musicLevel_) / 128
@@ -162,7 +162,7 @@ void SoundMix::raiseMusic(std::size_t samples)
         if ((step < 0 && level > wanted) || (step > 0 && level < wanted))
             level += step;
         const float sample = mix_[i] * level;
-        mix_[i] = std::clamp(sample, -musicCeiling, musicCeiling);
+        mix_[i] = std::clamp(sample, -kMusicCeiling, kMusicCeiling);
     }
     musicLevel_ = level;
 }

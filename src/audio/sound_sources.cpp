@@ -21,12 +21,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // A file that would take more than this decoded is read while it plays, a piece at a time.
-constexpr std::uintmax_t wholeSoundLimit = 4u << 20;
+constexpr std::uintmax_t kWholeSoundLimit = 4u << 20;
 // A file that cannot be read piece by piece is played only up to this size: decoding it whole
 // may take many times as much.
-constexpr std::uintmax_t unstreamableFileLimit = 1u << 20;
+constexpr std::uintmax_t kUnstreamableFileLimit = 1u << 20;
 // How much of a file read while it plays is kept decoded ahead of the mix.
-constexpr auto streamAhead = 3s;
+constexpr auto kStreamAhead = 3s;
 
 std::string beepWave()
 {
@@ -194,9 +194,9 @@ std::shared_ptr<Source> SoundSources::wave(const std::filesystem::path& file)
     if (reader.ok()) {
         const double decoded = static_cast<double>(reader.frames()) * rate_ / reader.rate()
             * channels_ * 2;
-        if (decoded > wholeSoundLimit)
+        if (decoded > kWholeSoundLimit)
             return streamed(std::move(reader));
-    } else if (size > unstreamableFileLimit) {
+    } else if (size > kUnstreamableFileLimit) {
         qCWarning(logSound) << "not played: too long a sound in an encoding that cannot be"
                                " read piece by piece:"
                             << file.c_str();
@@ -271,7 +271,7 @@ std::shared_ptr<Source> SoundSources::streamed(WaveReader reader)
 std::size_t SoundSources::streamAheadSamples() const
 {
     return static_cast<std::size_t>(rate_) * channels_
-        * std::chrono::duration_cast<std::chrono::seconds>(streamAhead).count();
+        * std::chrono::duration_cast<std::chrono::seconds>(kStreamAhead).count();
 }
 
 } // namespace audio

@@ -19,7 +19,7 @@ namespace {
 
 // A tenth of a second a buffer: through a sound server, a 23 ms buffer ran dry on a busy
 // machine and left holes in the strokes.
-constexpr int bufferFrames = 4410;
+constexpr int kBufferFrames = 4410;
 
 // Debian's small General MIDI SoundFont, looked for in the system's data folders.
 std::string generalMidiSoundFont()
@@ -118,7 +118,7 @@ bool SoundStream::openSdl(int rate, int channels, SoundMix& mix)
         qCWarning(logSound) << "no sound device:" << SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudioDevice(rate, MIX_DEFAULT_FORMAT, channels, bufferFrames, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(rate, MIX_DEFAULT_FORMAT, channels, kBufferFrames, nullptr, 0) != 0) {
         qCWarning(logSound) << "cannot open the sound stream:" << Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_EVENTS);
         return false;
