@@ -436,7 +436,7 @@ TEST_F(Configuration, LanguageCaptionsAndToggle)
 TEST_F(Configuration, ACheckBoxsFocusRingStaysOffTheFieldBesideIt)
 {
     state.settings.cardemis = 1;
-    for (std::int16_t langue : {0, 1}) {
+    for (const std::int16_t langue : std::initializer_list<std::int16_t>{0, 1}) {
         state.settings.langue = langue;
         open();
         for (const auto& [box, field] : {std::pair{"Check1", "Text2"}, std::pair{"Check2", "Text3"},
