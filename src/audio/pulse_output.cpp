@@ -82,9 +82,9 @@ bool PulseOutput::connect(int rate)
         return false;
     }
     pa_threaded_mainloop_lock(loop_);
-    const pa_sample_spec spec = {PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate),
-                                 static_cast<std::uint8_t>(channels_)};
-    stream_ = pa_stream_new(context_, "Tintalex", &spec, nullptr);
+    const pa_sample_spec format = {PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate),
+                                   static_cast<std::uint8_t>(channels_)};
+    stream_ = pa_stream_new(context_, "Tintalex", &format, nullptr);
     bool started = stream_ != nullptr;
     if (started) {
         pa_stream_set_write_callback(stream_, writable, this);

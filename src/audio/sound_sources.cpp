@@ -63,13 +63,13 @@ SDL_AudioFormat sdlFormat(WaveReader::Encoding encoding)
 // converter need no open device: the stream may not go through SDL at all.
 std::shared_ptr<const Samples> held(SDL_RWops* file, int rate, int channels)
 {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec found;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &data, &length))
+    if (!SDL_LoadWAV_RW(file, 1, &found, &data, &length))
         return nullptr;
     SDL_AudioStream* converter = SDL_NewAudioStream(
-        spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), rate);
+        found.format, found.channels, found.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), rate);
     std::shared_ptr<Samples> samples;
     if (converter && SDL_AudioStreamPut(converter, data, static_cast<int>(length)) == 0
         && SDL_AudioStreamFlush(converter) == 0) {

@@ -23,8 +23,8 @@ OPENS_AHEAD = 0.4
 
 
 def reference_sound():
-    """A tenth of a second of loud noise from a fixed seed: no other sound in a run starts as it
-    does."""
+    """A tenth of a second of loud noise, the same in every run: no other sound in a run starts
+    as it does."""
     samples, state = array.array("h"), 12345
     for _ in range(RATE // 10):
         state = (state * 1103515245 + 12345) % 2 ** 31
