@@ -261,12 +261,14 @@ class Orca:
         self.log = log
 
     def spoken(self):
-        try:
-            with open(self.log, encoding="utf-8", errors="replace") as f:
-                return [m.group(1) for m in
-                        re.finditer(r"SPEECH OUTPUT: '(.*?)'(?:[{ ]|$)", f.read(), re.M)]
-        except FileNotFoundError:
-            return []
+        return [m.group(1) for m in
+                re.finditer(r"SPEECH OUTPUT: '(.*?)'(?:[{ ]|$)", self._read(), re.M)]
+
+    def print_said(self, since):
+        """Prints what Orca said after its first `since` lines, for the run's log."""
+        print("Orca said:")
+        for line in self.spoken()[since:]:
+            print("   ", line)
 
     def wait_ready(self, timeout=60):
         """Waits for Orca's welcome; returns how many lines it has said."""

@@ -100,9 +100,7 @@ try:
 finally:
     program.kill()
     typing.kill()
-    print("Orca said:")
-    for line in orca.spoken()[start:]:
-        print("   ", line)
+    orca.print_said(start)
 if faults:
     sys.exit("FAIL: " + "; ".join(faults))
 print("ok: Orca speaks both unbidden boxes in time, the keyboard stays put, and keys answer a "

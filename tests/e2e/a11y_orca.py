@@ -55,9 +55,7 @@ try:
     time.sleep(1)
 finally:
     program.kill()
-    print("Orca said:")
-    for line in spoken()[start:]:
-        print("   ", line)
+    orca.print_said(start)
 if missing:
     sys.exit(f"FAIL: fields Orca did not name by their caption: {missing}")
 print("ok: Orca names every field of the configuration window by its caption and reads the "

@@ -108,9 +108,7 @@ try:
     expect(lines, "sound chooser", [r"Places, ", r"Folders, /"])
 finally:
     program.kill()
-    print("Orca said:")
-    for line in orca.spoken()[start:]:
-        print("   ", line)
+    orca.print_said(start)
 if faults:
     sys.exit("FAIL: " + "; ".join(faults))
 print("ok: Orca names each field of the daily alarms and the chooser by what and which")
